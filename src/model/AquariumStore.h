@@ -1,0 +1,64 @@
+// The one shared, observable home of the user's Configuration and of four transient facts of
+// the running tank. Every write of an observable field tells the observers first; a write of
+// `config` also saves it under "aquarium.v1" and then calls `changed`.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "model/Configuration.h"
+#include "model/Preferences.h"
+
+namespace ximo {
+
+class AquariumStore {
+ public:
+  static constexpr const char* key = "aquarium.v1";
+
+  using Observer = std::function<void()>;
+  using ObserverToken = std::uint64_t;
+
+  // Loads the configuration from the domain (the default one when nothing readable is stored).
+  // Writes nothing, tells no observer, calls no callback.
+  explicit AquariumStore(Preferences preferences = Preferences::standard());
+  AquariumStore(const AquariumStore&) = delete;
+  AquariumStore& operator=(const AquariumStore&) = delete;
+
+  const Configuration& config() const { return config_; }
+  void setConfig(Configuration config);
+
+  double displayedWidth() const { return displayedWidth_; }  // points
+  void setDisplayedWidth(double width);
+  double screenLimit() const { return screenLimit_; }  // points
+  void setScreenLimit(double limit);
+  bool isFullScreen() const { return isFullScreen_; }
+  void setFullScreen(bool fullScreen);
+  bool paused() const { return paused_; }
+  void setPaused(bool paused);
+
+  // Asks the shell to resize the tank window to a width in points.
+  std::function<void(double)> resizeWindow;
+  // Makes the shell re-apply all settings; called after every write of `config` or `paused`.
+  std::function<void()> changed;
+
+  // The will-change notification: observers run before each new value is stored.
+  ObserverToken subscribe(Observer observer);
+  void unsubscribe(ObserverToken token);
+
+  Preferences& preferences() { return preferences_; }
+
+ private:
+  void willChange();
+
+  Preferences preferences_;
+  Configuration config_;
+  double displayedWidth_ = 700;
+  double screenLimit_ = 1440;
+  bool isFullScreen_ = false;
+  bool paused_ = false;
+  std::vector<std::pair<ObserverToken, Observer>> observers_;
+  ObserverToken nextToken_ = 1;
+};
+
+}  // namespace ximo

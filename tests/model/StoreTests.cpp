@@ -1,0 +1,189 @@
+// AquariumStore over scratch domains: loading with fallback, the order of write effects,
+// persistence across processes, corrupt and foreign stored values.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/AquariumStore.h"
+
+namespace ximo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets a fresh domain of its own, removed afterwards.
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr) << "tests must not touch real settings";
+    name_ = "test.store." + std::to_string(std::random_device{}()) + "." +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    Preferences::removeDomain(name_);
+  }
+  void TearDown() override { Preferences::removeDomain(name_); }
+
+  Preferences domain() { return *Preferences::suite(name_); }
+  std::string storedText() {
+    const auto bytes = domain().data(AquariumStore::key);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  }
+  void storeBytes(const std::string& text) {
+    domain().setData(AquariumStore::key, Bytes(text.begin(), text.end()));
+  }
+
+  std::string name_;
+};
+
+TEST_F(StoreTest, EmptyDomainGivesDefaultsAndWritesNothing) {
+  AquariumStore store(domain());
+  EXPECT_EQ(store.config(), Configuration());
+  EXPECT_EQ(store.config().total(), 15);
+  EXPECT_EQ(store.displayedWidth(), 700);
+  EXPECT_EQ(store.screenLimit(), 1440);
+  EXPECT_FALSE(store.isFullScreen());
+  EXPECT_FALSE(store.paused());
+  EXPECT_EQ(storedText(), "<none>");
+}
+
+TEST_F(StoreTest, WriteOrderIsNotifySaveThenChanged) {
+  AquariumStore store(domain());
+  std::vector<std::string> events;
+  store.subscribe([&] { events.push_back("will:" + std::to_string(store.config().total())); });
+  store.changed = [&] { events.push_back("changed:" + storedText()); };
+  Configuration next = store.config();
+  next.counts["cory"] = 5;
+  store.setConfig(next);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], "will:15");  // observers run before the new value is stored
+  EXPECT_EQ(events[1], "changed:" + next.encode());
+
+  events.clear();
+  store.setConfig(next);  // an equal value still rewrites and calls changed once
+  EXPECT_EQ(events.size(), 2u);
+}
+
+TEST_F(StoreTest, PausedAndTransientFields) {
+  AquariumStore store(domain());
+  int notified = 0, changed = 0, resized = 0;
+  store.subscribe([&] { ++notified; });
+  store.changed = [&] { ++changed; };
+  store.resizeWindow = [&](double) { ++resized; };
+  store.setPaused(true);
+  store.setPaused(true);
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(storedText(), "<none>");
+  store.setDisplayedWidth(812);
+  store.setScreenLimit(1000);
+  store.setFullScreen(true);
+  EXPECT_EQ(notified, 5);
+  EXPECT_EQ(changed, 2);
+  EXPECT_EQ(resized, 0);
+  EXPECT_FALSE(AquariumStore(domain()).paused());
+}
+
+TEST_F(StoreTest, UnsubscribedObserverIsNotTold) {
+  AquariumStore store(domain());
+  int told = 0;
+  const auto token = store.subscribe([&] { ++told; });
+  store.setPaused(true);
+  store.unsubscribe(token);
+  store.setPaused(false);
+  EXPECT_EQ(told, 1);
+}
+
+TEST_F(StoreTest, PersistsAcrossProcesses) {
+  Configuration config;
+  config.counts = {{"clownfish", 4}, {"notAFish", 9}};
+  config.windowWidth = 812;
+  config.lighting = Lighting::night;
+  {
+    AquariumStore store(domain());
+    store.setConfig(config);
+  }
+  EXPECT_EQ(AquariumStore(domain()).config(), config);
+
+  const std::string command = std::string(XIMO_STORE_PROBE) + " '" + name_ + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096] = {};
+  const size_t read = fread(buffer, 1, sizeof buffer - 1, pipe);
+  EXPECT_EQ(pclose(pipe), 0);
+  EXPECT_EQ(Configuration::decode(std::string(buffer, read)), config);
+}
+
+TEST_F(StoreTest, UnreadableRecordsGiveDefaultsUntilNextWrite) {
+  const char* unreadable[] = {"not json at all", R"({"counts":{},"lighting":"白昼"})",
+                              R"({"counts":{"tetra":3},"lighting":"白昼","swimmer":true,"pinned":true})"};
+  for (const char* text : unreadable) {
+    storeBytes(text);
+    AquariumStore store(domain());
+    EXPECT_EQ(store.config(), Configuration()) << text;
+    EXPECT_EQ(storedText(), text);  // left untouched at load
+    store.setConfig(store.config());
+    EXPECT_EQ(storedText(), Configuration().encode());
+  }
+}
+
+TEST_F(StoreTest, StringInsteadOfBinaryGivesDefaults) {
+  Configuration config;
+  config.counts = {{"tetra", 1}};
+  domain().setString(AquariumStore::key, config.encode());
+  EXPECT_FALSE(domain().data(AquariumStore::key));
+  EXPECT_EQ(AquariumStore(domain()).config(), Configuration());
+}
+
+TEST_F(StoreTest, LegacyRecordMigratesOnRead) {
+  storeBytes(R"({"counts":{"tetra":2},"habitat":"kelp-forest","windowWidth":738,)"
+             R"("lighting":"随时间","lens":"近景","swimmer":false,"pinned":true})");
+  AquariumStore store(domain());
+  EXPECT_EQ(store.config().habitat, Habitat::planted);
+  EXPECT_EQ(store.config().windowWidth, 738.0);
+  EXPECT_FALSE(store.config().showsOnAllDesktops);
+}
+
+TEST_F(StoreTest, NonFiniteWidthIsKeptInMemoryNotStored) {
+  AquariumStore store(domain());
+  store.setConfig(Configuration());
+  const std::string before = storedText();
+  int changed = 0;
+  store.changed = [&] { ++changed; };
+  Configuration broken;
+  broken.windowWidth = std::numeric_limits<double>::infinity();
+  store.setConfig(broken);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(storedText(), before);
+  EXPECT_EQ(store.config().windowWidth, broken.windowWidth);
+}
+
+TEST_F(StoreTest, CorruptDomainFileIsKeptAsideBeforeRewrite) {
+  const std::string path = domain().filePath();
+  fs::create_directories(fs::path(path).parent_path());
+  const std::string garbage = "[General]\naquarium.v1=@ByteArray(\x01\x02\n\xff\xfe garbage [[[\n=\n";
+  std::ofstream(path, std::ios::binary) << garbage;
+  AquariumStore store(domain());
+  EXPECT_EQ(store.config(), Configuration());
+  store.setConfig(Configuration());
+  EXPECT_EQ(AquariumStore(domain()).config(), Configuration());
+  // Either QSettings parsed the file (then nothing was lost) or it kept a copy aside.
+  if (fs::exists(path + ".corrupt")) {
+    std::ifstream aside(path + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);
+    fs::remove(path + ".corrupt");
+  }
+}
+
+TEST(Preferences, SuiteNamesCannotEscapeTheFolder) {
+  EXPECT_FALSE(Preferences::suite(""));
+  EXPECT_FALSE(Preferences::suite("../evil"));
+  EXPECT_FALSE(Preferences::suite("a/b"));
+  EXPECT_FALSE(Preferences::removeDomain("../ximo"));
+}
+
+}  // namespace
+}  // namespace ximo
