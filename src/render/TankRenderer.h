@@ -1,0 +1,66 @@
+// TankRenderer owns every GPU object of the tank and the simulation it draws: construction loads
+// all resources and fails as a whole; a frame is encoded by `render`, paced by `draw`, and a
+// single frame can be written to a PNG file by `snapshot`.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "gpu/Gpu.h"
+#include "model/AquariumStore.h"
+#include "render/FishShell.h"
+#include "render/RenderView.h"
+#include "render/Resources.h"
+#include "simulation/AquariumSimulation.h"
+
+namespace ximo {
+
+class TankRenderer {
+ public:
+  // Monotonic media time in seconds.
+  using MediaClock = std::function<double()>;
+
+  // Throws TankError with a message, or the backend's gpu::Error, on the first failing step.
+  TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& store,
+               ResourceDirectory resources = ResourceDirectory::application(),
+               MediaClock clock = {});
+  TankRenderer(const TankRenderer&) = delete;
+  TankRenderer& operator=(const TankRenderer&) = delete;
+
+  AquariumSimulation& simulation() { return *simulation_; }
+
+  // Encodes, presents and paces one frame into the view; never fails (a missing pass, drawable or
+  // command buffer skips the frame).
+  void draw(RenderView& view);
+  // The next frame starts the clock afresh; the night level is sampled again.
+  void resetClock();
+  // Renders one frame of 1/30 s offscreen and writes it as a PNG file. Throws TankError.
+  void snapshot(const std::filesystem::path& file, int width = 1400, int height = 700);
+
+ private:
+  void render(gpu::CommandBuffer& commandBuffer, const gpu::RenderPassDescriptor& descriptor,
+              int width, int height, float dt);
+  std::shared_ptr<gpu::RenderPipelineState> makePipeline(gpu::Library& library, const char* label,
+                                                         const char* vertex, const char* fragment,
+                                                         bool blending);
+
+  std::shared_ptr<gpu::Device> device_;
+  std::shared_ptr<gpu::CommandQueue> queue_;
+  std::shared_ptr<gpu::RenderPipelineState> plate_, fin_, skin_, particle_, spray_;
+  std::shared_ptr<gpu::DepthStencilState> depth_;
+  std::shared_ptr<gpu::Texture> habitat_, stream_, reef_;
+  std::map<Species, std::shared_ptr<gpu::Texture>> fishTextures_;
+  std::map<Species, FishShell> shells_;
+  std::shared_ptr<gpu::Buffer> mesh_;
+  std::int64_t vertexCount_ = 0, indexCount_ = 0, frames_ = 0, colorOffset_ = 0, poseOffset_ = 0;
+  std::unique_ptr<AquariumSimulation> simulation_;
+  AquariumStore& store_;
+  MediaClock clock_;
+  std::optional<double> lastTick_;
+  double nextCostCheck_ = 0;
+};
+
+}  // namespace ximo
