@@ -1,0 +1,41 @@
+// instances(): moves the fish of one species and returns their drawing records, ordered by depth
+// so that nearer fish are drawn over farther ones.
+#include <algorithm>
+#include <cmath>
+
+#include "simulation/AquariumSimulation.h"
+
+namespace ximo {
+
+std::span<const FishInstance> AquariumSimulation::instances(Species kind, float aspect,
+                                                            float imageRatio, float dt) {
+  const auto entry = stock_.find(kind);
+  if (entry == stock_.end()) return {};
+  std::vector<HabitatFish>& fish = entry->second;
+
+  // Easing factors are the same for every fish of the frame.
+  const FishFrame frame{.aspect = aspect,
+                        .imageRatio = imageRatio,
+                        .dt = dt,
+                        .time = time(),
+                        .elapsed = elapsed_,
+                        .escapeDecay = std::exp(-5.3f * dt),
+                        .idleTurn = 1.0f - std::exp(-10.0f * dt),
+                        .chaseTurn = 1.0f - std::exp(-4.3f * dt),
+                        .forageEase = 1.0f - std::exp(-5.2f * dt)};
+
+  const std::size_t count = std::min(fish.size(), fishRecords_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    const FishInstance record = moveFish(fish[i], kind, i, frame);
+    // Stable insertion by depth, ascending: equal depths keep their array order.
+    std::size_t slot = i;
+    while (slot > 0 && fishRecords_[slot - 1].light.x > record.light.x) {
+      fishRecords_[slot] = fishRecords_[slot - 1];
+      --slot;
+    }
+    fishRecords_[slot] = record;
+  }
+  return {fishRecords_.data(), count};
+}
+
+}  // namespace ximo
