@@ -3,6 +3,7 @@
 // single frame can be written to a PNG file by `snapshot`.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +30,9 @@ class TankRenderer {
                MediaClock clock = {});
   TankRenderer(const TankRenderer&) = delete;
   TankRenderer& operator=(const TankRenderer&) = delete;
+
+  // Particles go to the GPU in inline batches of at most this many records (3 072 bytes).
+  static constexpr std::size_t particleBatch = 96;
 
   AquariumSimulation& simulation() { return *simulation_; }
 
@@ -61,6 +65,11 @@ class TankRenderer {
   MediaClock clock_;
   std::optional<double> lastTick_;
   double nextCostCheck_ = 0;
+  std::array<Wave, AquariumSimulation::maximumWaves> waveCopy_{};  // this frame's waves
 };
+
+// The cost check's rule: the render scale after a frame that took `gpuSeconds` on the GPU, for a
+// frame budget of `budgetSeconds` (down by 0.1 to 0.7 when slow, up by 0.05 to 1.0 when fast).
+double adjustedRenderScale(double scale, double gpuSeconds, double budgetSeconds);
 
 }  // namespace ximo
