@@ -1,8 +1,64 @@
-// Placeholder until this part of the painter exists: writes nothing.
+// Writes one "<species raw value>.png" per species.
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "Painter.h"
+#include "common/ImageFile.h"
+#include "fish/FishPictures.h"
+#include "model/Species.h"
 
 namespace ximo::painter {
 
-void paintFish(const std::filesystem::path&) {}
+namespace {
+
+Canvas paintSpecies(Species species) {
+  switch (species) {
+    case Species::tetra:
+      return paintTetra();
+    case Species::guppy:
+      return paintGuppy();
+    case Species::angel:
+      return paintAngel();
+    case Species::cory:
+      return paintCory();
+    case Species::clownfish:
+      return paintClownfish();
+    case Species::blueTang:
+      return paintBlueTang();
+    case Species::yellowTang:
+      return paintYellowTang();
+    case Species::bannerfish:
+      return paintBannerfish();
+    case Species::flameAngel:
+      return paintFlameAngel();
+    case Species::mandarinfish:
+      return paintMandarinfish();
+  }
+  return paintTetra();
+}
+
+}  // namespace
+
+void paintFish(const std::filesystem::path& directory) {
+  // The pictures are independent: each is painted and written on a thread of its own.
+  std::vector<std::thread> painters;
+  std::vector<std::exception_ptr> failures(allSpecies.size());
+  for (std::size_t i = 0; i < allSpecies.size(); ++i) {
+    painters.emplace_back([&, i] {
+      try {
+        const Species species = allSpecies[i];
+        writePng(paintSpecies(species), directory / (std::string(rawValue(species)) + ".png"));
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    });
+  }
+  for (auto& painter : painters) painter.join();
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
 
 }  // namespace ximo::painter

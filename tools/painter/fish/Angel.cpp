@@ -1,0 +1,127 @@
+// Freshwater angelfish: a tall silver disc crossed by black vertical bars, with high swept-back
+// dorsal and anal fins, long trailing pelvic filaments and a lyre-shaped tail.
+#include <cmath>
+
+#include "fish/FishKit.h"
+#include "fish/FishPictures.h"
+
+namespace ximo::painter {
+
+namespace {
+
+// 0…1 darkness of the bars at a point in body coordinates; the bars lean back slightly and run
+// on into the fins.
+float angelBars(Vec2 uv) {
+  const float u = uv.x + 0.06f * uv.y;
+  auto bar = [&](float centre, float half) {
+    return smoothstep(half + 0.03f, half - 0.03f, std::fabs(u - centre));
+  };
+  return std::max({bar(0.66f, 0.06f), bar(0.18f, 0.11f), bar(-0.42f, 0.09f), bar(-0.98f, 0.05f)});
+}
+
+Color angelSkin(Vec2 uv, Vec2) {
+  Color c = mix(hex(0xb8b4a0), hex(0xe8ecec), smoothstep(-1.4f, -0.2f, uv.y));
+  c = mix(c, hex(0xf4f6f2), smoothstep(0.3f, 1.3f, uv.y));
+  // A faint gold wash on the upper body.
+  c = mix(c, hex(0xd8c070), 0.3f * smoothstep(-0.3f, -1.3f, uv.y));
+  return mix(c, hex(0x1a1a1e), 0.92f * angelBars(uv));
+}
+
+Color angelFin(Vec2 uv, Vec2) {
+  const Color c = mix(hex(0xd8dcd8), hex(0xb0b8bc), clamp01((std::fabs(uv.y) - 1.2f) / 1.2f));
+  return mix(c, hex(0x202024), 0.85f * angelBars(uv));
+}
+
+}  // namespace
+
+Canvas paintAngel() {
+  const BodyFrame f(Species::angel);
+  Canvas canvas = fishCanvas();
+  paintFin(canvas, f,
+           {.outline = {{-1.04f, -0.3f},
+                        {-1.3f, -0.85f},
+                        {-1.6f, -1.55f},
+                        {-1.55f, -0.9f},
+                        {-1.5f, 0.0f},
+                        {-1.55f, 0.9f},
+                        {-1.6f, 1.55f},
+                        {-1.3f, 0.85f},
+                        {-1.04f, 0.3f}},
+            .root = {-0.95f, 0.0f},
+            .alpha = 0.75f,
+            .tipAlpha = 0.45f,
+            .raySpacing = 0.06f,
+            .pattern = angelFin});
+  paintFin(canvas, f,
+           {.outline = {{0.2f, -1.6f},
+                        {-0.1f, -1.95f},
+                        {-0.5f, -2.1f},
+                        {-1.0f, -2.1f},
+                        {-1.22f, -2.05f},
+                        {-0.95f, -1.6f},
+                        {-0.8f, -1.0f},
+                        {-0.7f, -0.8f}},
+            .root = {-0.2f, -0.7f},
+            .alpha = 0.85f,
+            .tipAlpha = 0.6f,
+            .raySpacing = 0.055f,
+            .edge = hex(0x303030),
+            .edgeWidth = 1.5f,
+            .edgeAlpha = 0.5f,
+            .pattern = angelFin});
+  paintFin(canvas, f,
+           {.outline = {{0.05f, 1.8f},
+                        {-0.3f, 2.3f},
+                        {-0.7f, 2.65f},
+                        {-1.22f, 2.76f},
+                        {-1.05f, 2.2f},
+                        {-0.85f, 1.45f},
+                        {-0.72f, 0.9f}},
+            .root = {-0.3f, 0.9f},
+            .alpha = 0.85f,
+            .tipAlpha = 0.6f,
+            .raySpacing = 0.055f,
+            .edge = hex(0x303030),
+            .edgeWidth = 1.5f,
+            .edgeAlpha = 0.5f,
+            .pattern = angelFin});
+  // The pelvic fins: two long filaments from the throat.
+  paintFilament(canvas, f, {{0.5f, 1.2f}, {0.38f, 1.85f}, {0.2f, 2.4f}, {0.02f, 2.78f}}, 3.2f, 1.0f,
+                hex(0xe0e4e4), 0.9f);
+  paintFilament(canvas, f, {{0.46f, 1.22f}, {0.3f, 1.8f}, {0.1f, 2.3f}, {-0.12f, 2.62f}}, 2.8f,
+                0.9f, hex(0xc8ccd0), 0.85f);
+
+  // An arrowhead: steep brow and throat rising to the high points of the back and belly.
+  const Outline body = bodyOutline(f, {{0.97f, 0.06f},
+                                       {0.92f, 0.3f},
+                                       {0.7f, 0.9f},
+                                       {0.35f, 1.6f},
+                                       {0.0f, 1.9f},
+                                       {-0.3f, 1.7f},
+                                       {-0.62f, 1.15f},
+                                       {-0.9f, 0.55f},
+                                       {-1.04f, 0.34f},
+                                       {-1.1f, 0.3f},
+                                       {-1.1f, -0.3f},
+                                       {-1.04f, -0.34f},
+                                       {-0.88f, -0.6f},
+                                       {-0.55f, -1.2f},
+                                       {-0.2f, -1.62f},
+                                       {0.1f, -1.7f},
+                                       {0.45f, -1.3f},
+                                       {0.78f, -0.7f},
+                                       {0.92f, -0.25f}});
+  paintBody(canvas, f, body, angelSkin, {.back = 0.2f, .rimWidth = 0.35f});
+  paintGill(canvas, f, {{0.5f, -0.9f}, {0.42f, -0.2f}, {0.45f, 0.5f}, {0.58f, 1.0f}}, 2.0f, 0.3f);
+  paintFin(canvas, f,
+           {.outline = {{0.36f, 0.35f}, {0.08f, 0.6f}, {0.0f, 0.9f}, {0.22f, 0.85f}, {0.4f, 0.6f}},
+            .root = {0.4f, 0.45f},
+            .base = hex(0xe0e4e4),
+            .tip = hex(0xe0e4e4),
+            .alpha = 0.45f,
+            .tipAlpha = 0.25f});
+  paintEye(canvas, f, {0.7f, -0.28f}, 16, hex(0xd03020));
+  return canvas;
+}
+
+}  // namespace ximo::painter
