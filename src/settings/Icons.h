@@ -1,0 +1,34 @@
+// The program's icon set, named by symbol ("pin", "play.fill", …): glyphs of the Material Design
+// icons font, drawn by code point so no ligature support is needed. Where the font is missing the
+// icons are drawn as simple vector shapes instead (IconDrawings.h), never as boxes.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <QRectF>
+#include <QString>
+#include <string_view>
+
+class QPainter;
+
+namespace ximo {
+
+// The Material Design icons font at a pixel size; the font is loaded once per process.
+QFont iconFont(qreal pixelSize);
+// The glyph (one character of iconFont()) for a symbol name; empty for an unknown name and when
+// the font is not available (use icon() or paintIcon(), which fall back to vector drawings).
+QString iconGlyph(std::string_view symbol);
+// An icon drawing the symbol in one colour at a glyph size of `pixelSize`; drawn dimmed in the
+// disabled mode. An unknown name gives an icon that draws nothing.
+QIcon icon(std::string_view symbol, const QColor& color, qreal pixelSize);
+
+// Draws the symbol's glyph, `pixelSize` high, centred in `box`. `embolden` (pixels) thickens
+// the strokes, for the heavier weights the single-weight font does not have.
+void paintIcon(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& color,
+               qreal pixelSize, qreal embolden = 0);
+
+// Whether the icon font was found (false means the vector drawings are in use).
+bool iconFontAvailable();
+
+}  // namespace ximo

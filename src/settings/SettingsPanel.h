@@ -1,0 +1,48 @@
+// The settings panel window: a frameless tool window that belongs to the tank window (so it
+// stays above it), holding a slim titlebar strip with a close button and the SettingsView, and
+// sized to fit them. Closing only hides it; the shell creates it once and keeps it.
+//
+// Frameless rather than a window-manager tool frame: Linux window managers would draw their
+// own light or dark titlebar, and most would show the title, over a panel whose look is fixed;
+// the strip keeps the panel one dark piece, like the tank's own chrome, on every desktop.
+#pragma once
+
+#include <QPointF>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "model/AquariumStore.h"
+
+namespace ximo {
+
+class SettingsView;
+
+class SettingsPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int titlebarHeight = 26;
+
+  // `tank` is the tank window, the panel's parent; the other arguments go to the SettingsView.
+  SettingsPanel(AquariumStore& store, std::function<void(bool)> widthEditingChanged,
+                std::filesystem::path resourceDirectory, QWidget* tank);
+
+  SettingsView& view() const { return *view_; }
+
+  // The panel's frame size is QWidget::frameSize() (the window has no system frame, so it is
+  // also its size). Moves the frame's top-left corner to a point of Qt screen coordinates,
+  // rounded to whole points; does nothing when it is there already.
+  void moveFrameTo(const QPointF& topLeft);
+
+  // Shows the panel in front and gives it the keyboard.
+  void present();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  SettingsView* view_;
+};
+
+}  // namespace ximo
