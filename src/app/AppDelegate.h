@@ -1,0 +1,119 @@
+// The application delegate: owns the store, the renderer, the tank window with its canvas and
+// titlebar, the menus and, once opened, the settings panel; runs the launch sequence; carries out
+// every command; applies the settings to the window; sizes it; decides when the chrome shows and
+// when the canvas draws. Everything runs on the main thread.
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/AquariumWindow.h"
+#include "app/PowerMonitor.h"
+#include "app/TankCanvas.h"
+#include "app/TankCommands.h"
+#include "app/TankMenus.h"
+#include "app/TankTitlebar.h"
+#include "app/TitlebarBand.h"
+#include "model/AquariumStore.h"
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QScreen;
+
+namespace ximo {
+
+class SettingsPanel;
+class TankRenderer;
+
+class AppDelegate : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr double hoverDelay = 3.2;  // seconds until the chrome is first re-evaluated
+  static constexpr const char* frameKey = "XimoTank";
+
+  AppDelegate();
+  ~AppDelegate() override;
+
+  // The launch sequence. Throws TankError without a usable GPU, or what building the renderer
+  // throws; nothing has been shown then.
+  void start();
+
+  // Commands.
+  void feed(float x);
+  void feedCenter();
+  void pause();
+  void swim();
+  void pin();
+  void showTank();
+  void toggleTankFullScreen();
+  void settings();
+
+  // Settings, sizing and the window's notifications.
+  void applySettings();
+  void resizeTank(double width);
+  void updateSizeReadout();
+  void windowDidResize();
+  void windowDidMove();
+  void windowDidChangeScreen();
+  void windowDidEndLiveResize();
+  void windowWillEnterFullScreen();
+  void windowDidExitFullScreen();
+  void positionSettings(SettingsPanel& panel);
+  void repositionVisibleSettings();
+
+  // Chrome, playback and frame rate.
+  void updateChrome();
+  void refreshPlayback();
+  int frameRate(const QScreen* screen) const;
+
+  AquariumStore& store() { return store_; }
+  AquariumWindow* window() const { return window_.get(); }
+  TankCanvas* canvas() const { return canvas_; }
+  bool chromeVisible() const { return chromeVisible_; }
+
+ protected:
+  // The pointer monitor: presses and moves anywhere in the application.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void()> weakly(void (AppDelegate::*method)());
+  TankCommands commands();
+  void makeDevice();
+  void setupMenu();
+  void configureWindow();
+  void setFloating(QWidget& window, bool floating);
+  void applyAllDesktops(bool allDesktops);
+  QScreen* screen() const;
+  void scheduleFrameSave();
+  void saveFrame();
+
+  AquariumStore store_;
+  TankTitlebar tankTitlebar_;
+  bool chromeVisible_ = true;
+  bool pointerMonitor_ = false;
+  bool editingWidth_ = false;
+  std::unique_ptr<AquariumWindow> window_;
+  TankCanvas* canvas_ = nullptr;  // owned by the window's content view
+  std::unique_ptr<TankRenderer> renderer_;
+  QPointer<SettingsPanel> settingsPanel_;  // a child of the tank window
+  QMetaObject::Connection monitor_;
+  std::unique_ptr<PowerMonitor> powerMonitor_;
+  std::unique_ptr<QTimer> hoverTimer_;
+
+  // What the Qt shell adds: the launch GL context the renderer's device lives on, the menus, our
+  // titlebar, what was last applied to the window, and the frame saver.
+  std::unique_ptr<QOpenGLContext> context_;
+  std::unique_ptr<QOffscreenSurface> surface_;
+  std::shared_ptr<gpu::Device> device_;
+  std::unique_ptr<TankMenus> menus_;
+  TitlebarBand* band_ = nullptr;
+  bool floating_ = false;
+  bool onAllDesktops_ = false;
+  QTimer frameSaveTimer_;
+};
+
+}  // namespace ximo

@@ -1,0 +1,86 @@
+// The tank window and its notifications.
+#include "app/AquariumWindow.h"
+
+#include <QCloseEvent>
+#include <QWindow>
+
+namespace ximo {
+
+AquariumWindow::AquariumWindow()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), content_(new TankContent(this)) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+  setAutoFillBackground(true);
+
+  const ResizeGrip::Hooks hooks{
+      .began = [this] { inLiveResize_ = true; },
+      .resize = [this](const QRect& frame) { setGeometry(frame); },
+      .ended =
+          [this] {
+            inLiveResize_ = false;
+            emit liveResizeEnded();
+          },
+  };
+  for (Qt::Edges edges :
+       {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
+        Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
+        Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge}) {
+    grips_.append(new ResizeGrip(edges, hooks, this));
+  }
+}
+
+bool AquariumWindow::isOccluded() const {
+  const QWindow* handle = windowHandle();
+  return !isVisible() || isMinimized() || !handle || !handle->isExposed();
+}
+
+void AquariumWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  content_->setGeometry(rect());
+  for (ResizeGrip* grip : grips_) grip->place(size());
+  emit resized();
+}
+
+void AquariumWindow::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  emit moved();
+}
+
+void AquariumWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const bool fullScreen = isFullScreen();
+  for (ResizeGrip* grip : grips_) grip->setVisible(!fullScreen);
+  emit fullScreenChanged(fullScreen);
+  emit occlusionChanged();
+}
+
+void AquariumWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  watchWindowHandle();
+}
+
+void AquariumWindow::watchWindowHandle() {
+  QWindow* handle = windowHandle();
+  if (watchingHandle_ || !handle) return;
+  watchingHandle_ = true;
+  handle->installEventFilter(this);
+  connect(handle, &QWindow::screenChanged, this, &AquariumWindow::screenChanged);
+  connect(handle, &QWindow::visibilityChanged, this, &AquariumWindow::occlusionChanged);
+}
+
+bool AquariumWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The handle's exposed state is already updated when its expose event is delivered.
+  if (watched == windowHandle() && event->type() == QEvent::Expose) emit occlusionChanged();
+  return QWidget::eventFilter(watched, event);
+}
+
+void AquariumWindow::closeEvent(QCloseEvent* event) {
+  event->accept();
+  emit closing();
+}
+
+}  // namespace ximo

@@ -1,0 +1,52 @@
+// The tank window: a frameless top-level window whose content view is the tank, with our own
+// resize grips. It reports what the application delegate reacts to — resizes, moves, a change of
+// screen, the end of a live resize, entering and leaving full screen, changes of visibility
+// (minimized, hidden, exposed) and closing.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "app/ResizeGrips.h"
+#include "app/TankContent.h"
+
+namespace ximo {
+
+class AquariumWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  AquariumWindow();
+
+  TankContent& content() const { return *content_; }
+  bool inLiveResize() const { return inLiveResize_; }
+  // Minimized, hidden or covered: nothing of the tank can be seen.
+  bool isOccluded() const;
+
+ signals:
+  void resized();
+  void moved();
+  void screenChanged();
+  void liveResizeEnded();
+  void fullScreenChanged(bool fullScreen);
+  void occlusionChanged();
+  void closing();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void watchWindowHandle();
+
+  TankContent* content_;
+  QList<ResizeGrip*> grips_;
+  bool inLiveResize_ = false;
+  bool watchingHandle_ = false;
+};
+
+}  // namespace ximo

@@ -1,0 +1,51 @@
+// The close, minimize and zoom buttons at the titlebar's left: three round lights drawn by us,
+// showing their symbols while the pointer is over the group. Hiding the chrome makes them
+// transparent; they stay in place and clickable.
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+namespace ximo {
+
+class WindowButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  enum class Kind { close, minimize, zoom };
+  static constexpr int diameter = 12;
+
+  WindowButton(Kind kind, QWidget* parent);
+  Kind kind() const { return kind_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  Kind kind_;
+};
+
+class WindowButtons : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int spacing = 8;  // between two lights
+
+  explicit WindowButtons(QWidget* parent = nullptr);
+
+  WindowButton* button(WindowButton::Kind kind) const;
+  void setOpacity(double opacity);
+  double opacity() const { return opacity_; }
+  bool symbolsShown() const { return hovered_; }
+
+ protected:
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  WindowButton* buttons_[3];
+  double opacity_ = 1;
+  bool hovered_ = false;
+};
+
+}  // namespace ximo

@@ -1,0 +1,30 @@
+// A primary-button press that may move its top-level window: once the pointer goes more than
+// 2 points from the press, the window follows it (by the window manager's own move where it
+// offers one, otherwise — no window manager, as under a bare X server — by moving it ourselves).
+// In full screen the press still becomes a drag, but the window stays.
+#pragma once
+
+#include <QPoint>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include "app/PointerGesture.h"
+
+namespace ximo {
+
+class WindowDrag {
+ public:
+  // `windowPoint` in window coordinates.
+  void press(const QPointF& windowPoint);
+  void move(QWidget* window, const QPointF& windowPoint, const QPoint& globalPoint);
+  // True when the press ends as a click (it never became a drag).
+  bool release();
+
+ private:
+  PointerGesture gesture_;
+  QPointer<QWidget> movedByHand_;  // set only while we move the window ourselves
+  QPoint pressOffset_;             // window position minus pointer position
+};
+
+}  // namespace ximo

@@ -1,0 +1,140 @@
+// The two menus on the offscreen platform: titles, order, shortcuts, validation when a menu opens
+// or a shortcut fires, and shortcuts reaching their commands through the tank window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "app/TankMenus.h"
+#include "model/AquariumStore.h"
+
+namespace ximo {
+namespace {
+
+class MenuTest : public testing::Test {
+ protected:
+  MenuTest() : store_(*Preferences::suite("ximo-app-menu-widget-tests")) {
+    commands_.feedCenter = [this] { calls_ += "feed "; };
+    commands_.pause = [this] { calls_ += "pause "; };
+    commands_.swim = [this] { calls_ += "swim "; };
+    commands_.pin = [this] { calls_ += "pin "; };
+    commands_.settings = [this] { calls_ += "settings "; };
+    commands_.showTank = [this] { calls_ += "show "; };
+    commands_.toggleFullScreen = [this] { calls_ += "fullscreen "; };
+    commands_.hide = [this] { calls_ += "hide "; };
+    commands_.quit = [this] { calls_ += "quit "; };
+    menus_ = std::make_unique<TankMenus>(store_, commands_);
+  }
+  ~MenuTest() override { Preferences::removeDomain("ximo-app-menu-widget-tests"); }
+
+  AquariumStore store_;
+  TankCommands commands_;
+  std::unique_ptr<TankMenus> menus_;
+  std::string calls_;
+};
+
+struct Item {
+  const char* title;  // empty for a separator
+  QKeySequence shortcut;
+};
+
+void expectItems(const QMenu& menu, const std::vector<Item>& items) {
+  const QList<QAction*> actions = menu.actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
+  for (size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(items[i].title);
+    EXPECT_EQ(actions[i]->isSeparator(), *items[i].title == '\0');
+    EXPECT_EQ(actions[i]->text(), QString::fromUtf8(items[i].title));
+    EXPECT_EQ(actions[i]->shortcut(), items[i].shortcut);
+    EXPECT_TRUE(actions[i]->isEnabled());
+  }
+}
+
+TEST_F(MenuTest, TitlesItemsAndShortcuts) {
+  EXPECT_EQ(menus_->applicationMenu().title(), QStringLiteral("汐沫"));
+  EXPECT_EQ(menus_->tankMenu().title(), QStringLiteral("鱼缸"));
+  expectItems(menus_->applicationMenu(), {{"鱼缸设置…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+                                          {"", {}},
+                                          {"隐藏汐沫", QKeySequence(Qt::CTRL | Qt::Key_H)},
+                                          {"退出汐沫", QKeySequence(Qt::CTRL | Qt::Key_Q)}});
+  expectItems(menus_->tankMenu(), {{"显示鱼缸", QKeySequence(Qt::CTRL | Qt::Key_1)},
+                                   {"暂停画面", QKeySequence(Qt::CTRL | Qt::Key_P)},
+                                   {"进入全屏", QKeySequence(Qt::CTRL | Qt::META | Qt::Key_F)},
+                                   {"投喂鱼群", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                   {"自由泳特效", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                   {"悬浮置顶", QKeySequence(Qt::CTRL | Qt::Key_T)},
+                                   {"鱼缸设置…", QKeySequence(Qt::CTRL | Qt::Key_Comma)}});
+  EXPECT_TRUE(menus_->fullScreenAction().shortcuts().contains(QKeySequence(Qt::Key_F11)));
+  EXPECT_TRUE(menus_->swimAction().isCheckable());
+  EXPECT_TRUE(menus_->pinAction().isCheckable());
+}
+
+TEST_F(MenuTest, OpeningAMenuValidatesTitlesAndCheckMarks) {
+  EXPECT_TRUE(menus_->pinAction().isChecked());  // the default configuration is pinned
+  EXPECT_FALSE(menus_->swimAction().isChecked());
+  store_.setPaused(true);
+  store_.setFullScreen(true);
+  Configuration config = store_.config();
+  config.swimmer = true;
+  config.pinned = false;
+  store_.setConfig(config);
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("暂停画面"));  // not yet validated
+
+  emit menus_->tankMenu().aboutToShow();
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("继续游动"));
+  EXPECT_EQ(menus_->fullScreenAction().text(), QStringLiteral("退出全屏"));
+  EXPECT_TRUE(menus_->swimAction().isChecked());
+  EXPECT_FALSE(menus_->pinAction().isChecked());
+
+  store_.setPaused(false);
+  store_.setFullScreen(false);
+  emit menus_->applicationMenu().aboutToShow();
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("暂停画面"));
+  EXPECT_EQ(menus_->fullScreenAction().text(), QStringLiteral("进入全屏"));
+}
+
+TEST_F(MenuTest, ShortcutsInTheTankWindowReachTheirCommands) {
+  QWidget window;
+  menus_->addActionsTo(window);
+  window.resize(420, 210);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* call;
+  };
+  const Case cases[] = {
+      {Qt::Key_F, Qt::ControlModifier, "feed "},
+      {Qt::Key_F, Qt::ControlModifier | Qt::MetaModifier, "fullscreen "},
+      {Qt::Key_F11, Qt::NoModifier, "fullscreen "},
+      {Qt::Key_P, Qt::ControlModifier, "pause "},
+      {Qt::Key_S, Qt::ControlModifier, "swim "},
+      {Qt::Key_T, Qt::ControlModifier, "pin "},
+      {Qt::Key_1, Qt::ControlModifier, "show "},
+      {Qt::Key_Comma, Qt::ControlModifier, "settings "},  // one action in both menus
+      {Qt::Key_H, Qt::ControlModifier, "hide "},
+      {Qt::Key_Q, Qt::ControlModifier, "quit "},
+  };
+  for (const Case& c : cases) {
+    calls_.clear();
+    QTest::keyClick(&window, c.key, c.modifiers);
+    EXPECT_EQ(calls_, c.call);
+  }
+}
+
+TEST_F(MenuTest, AShortcutValidatesBeforeItsCommand) {
+  QWidget window;
+  menus_->addActionsTo(window);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  store_.setPaused(true);
+  QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("继续游动"));
+}
+
+}  // namespace
+}  // namespace ximo

@@ -1,0 +1,259 @@
+// Launching, finding, driving and photographing the real tank window.
+#include "XSession.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <xcb/xcb.h>
+#include <QSettings>
+
+extern char** environ;
+
+namespace ximo::testing {
+
+std::string shell(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  pclose(pipe);
+  return output;
+}
+
+void sleepFor(std::chrono::milliseconds duration) {
+  std::this_thread::sleep_for(duration);
+}
+
+TempHome::TempHome() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "ximo-window-XXXXXX").string();
+  path_ = mkdtemp(pattern.data());
+  std::filesystem::create_directories(path_ / "config");
+  std::filesystem::create_directories(path_ / "run");
+  std::filesystem::permissions(path_ / "run", std::filesystem::perms::owner_all);
+}
+
+TempHome::~TempHome() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempHome::writeConfiguration(const std::string& json) const {
+  QSettings settings(QString::fromStdString((path_ / "config/ximo/ximo.conf").string()),
+                     QSettings::IniFormat);
+  settings.setValue("aquarium.v1", QByteArray::fromStdString(json));
+  settings.sync();
+}
+
+Process::Process(const std::vector<std::string>& arguments, const TempHome& home) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string variable = *entry;
+    if (variable.rfind("XDG_CONFIG_HOME=", 0) == 0 || variable.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+        variable.rfind("QT_QPA_PLATFORM=", 0) == 0) {
+      continue;
+    }
+    environment.push_back(variable);
+  }
+  environment.push_back("XDG_CONFIG_HOME=" + (home.path() / "config").string());
+  environment.push_back("XDG_RUNTIME_DIR=" + (home.path() / "run").string());
+  std::vector<char*> argv, envp;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  for (const auto& variable : environment) envp.push_back(const_cast<char*>(variable.c_str()));
+  envp.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+Process::~Process() {
+  if (pid_ <= 0 || status_) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+std::optional<int> Process::waitForExit(std::chrono::milliseconds timeout) {
+  if (status_ || pid_ <= 0) return status_;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+      return status_;
+    }
+    sleepFor(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+double Process::cpuSeconds() const {
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command name (which may hold spaces) start at the closing parenthesis.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 14) utime = std::stoll(field);
+    if (index == 15) {
+      stime = std::stoll(field);
+      break;
+    }
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+namespace {
+
+// Whether a window manager has announced itself on the root window (EWMH).
+bool windowManagerRunning() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  const char name[] = "_NET_SUPPORTING_WM_CHECK";
+  auto* atom = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr);
+  bool running = false;
+  if (atom && atom->atom != XCB_ATOM_NONE) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    auto* property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    running = property && xcb_get_property_value_length(property) == 4;
+    std::free(property);
+  }
+  std::free(atom);
+  xcb_disconnect(connection);
+  return running;
+}
+
+}  // namespace
+
+std::unique_ptr<Process> startWindowManager(const TempHome& home) {
+  auto manager = std::make_unique<Process>(std::vector<std::string>{"openbox"}, home);
+  for (int i = 0; i < 200 && !windowManagerRunning(); ++i) sleepFor(std::chrono::milliseconds(25));
+  sleepFor(std::chrono::milliseconds(300));  // let it finish taking over the screen
+  return manager;
+}
+
+std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  do {
+    std::istringstream ids(shell("xdotool search --onlyvisible --name '^汐沫$'"));
+    std::string id;
+    if (ids >> id) return id;
+    sleepFor(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return std::nullopt;
+}
+
+QRect windowGeometry(const std::string& window) {
+  std::istringstream lines(shell("xdotool getwindowgeometry --shell " + window));
+  int x = 0, y = 0, width = 0, height = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    const std::string name = line.substr(0, equals);
+    const int value = std::atoi(line.c_str() + equals + 1);
+    if (name == "X") x = value;
+    if (name == "Y") y = value;
+    if (name == "WIDTH") width = value;
+    if (name == "HEIGHT") height = value;
+  }
+  return QRect(x, y, width, height);
+}
+
+bool windowVisible(const std::string& window) {
+  std::istringstream ids(shell("xdotool search --onlyvisible --name '^汐沫$'"));
+  for (std::string id; ids >> id;) {
+    if (id == window) return true;
+  }
+  return false;
+}
+
+void movePointer(int x, int y) {
+  shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void click(int x, int y, int button) {
+  movePointer(x, y);
+  sleepFor(std::chrono::milliseconds(100));
+  shell("xdotool click " + std::to_string(button));
+}
+
+void key(const std::string& keys) {
+  shell("xdotool key " + keys);
+}
+
+QImage screenshot() {
+  char name[] = "/tmp/ximo-shot-XXXXXX.png";
+  const int fd = mkstemps(name, 4);
+  if (fd < 0) return {};
+  close(fd);
+  shell(std::string("import -window root png:") + name);
+  QImage image(QString::fromUtf8(name));
+  std::remove(name);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage screenshot(const QRect& area) {
+  return screenshot().copy(area);
+}
+
+int differingPixels(const QImage& a, const QImage& b, int threshold) {
+  if (a.size() != b.size()) return -1;
+  int count = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x) {
+      if (std::abs(qRed(rowA[x]) - qRed(rowB[x])) > threshold ||
+          std::abs(qGreen(rowA[x]) - qGreen(rowB[x])) > threshold ||
+          std::abs(qBlue(rowA[x]) - qBlue(rowB[x])) > threshold) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+int pixelsNear(const QImage& image, QRgb colour, int tolerance) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (std::abs(qRed(row[x]) - qRed(colour)) <= tolerance &&
+          std::abs(qGreen(row[x]) - qGreen(colour)) <= tolerance &&
+          std::abs(qBlue(row[x]) - qBlue(colour)) <= tolerance) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+int distinctColours(const QImage& image) {
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    colours.insert(row, row + image.width());
+  }
+  return static_cast<int>(colours.size());
+}
+
+}  // namespace ximo::testing

@@ -1,0 +1,82 @@
+// Test helpers for the real tank window on the X server named by DISPLAY (a virtual one, started
+// by xvfb-run): launching the program with its own settings folder, finding its window, moving
+// and clicking the pointer and typing with xdotool, screenshots, and the process's CPU time.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QRect>
+
+namespace ximo::testing {
+
+// Runs a shell command and answers its standard output (empty when it fails).
+std::string shell(const std::string& command);
+
+// A temporary settings, runtime and scratch folder, removed at the end.
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  const std::filesystem::path& path() const { return path_; }
+  // Writes the configuration's JSON text where the program reads it, and nothing else.
+  void writeConfiguration(const std::string& json) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A running process (the tank, or the window manager).
+class Process {
+ public:
+  Process(const std::vector<std::string>& arguments, const TempHome& home);
+  ~Process();  // kills the process if it still runs
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // The exit status once the process has ended within the timeout; nothing when it still runs
+  // (or was ended by a signal: then -signal).
+  std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+  // User plus system CPU time so far, in seconds.
+  double cpuSeconds() const;
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// Starts openbox and waits until it manages the screen.
+std::unique_ptr<Process> startWindowManager(const TempHome& home);
+
+// The program's window: found by its title, visible; nothing after the timeout.
+std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout);
+// The window's geometry on the screen (client area, no window-manager frame).
+QRect windowGeometry(const std::string& window);
+bool windowVisible(const std::string& window);
+
+void movePointer(int x, int y);
+void click(int x, int y, int button = 1);
+void key(const std::string& keys);  // xdotool key names, e.g. "ctrl+p"
+
+// The whole screen, or a part of it.
+QImage screenshot();
+QImage screenshot(const QRect& area);
+
+// Pixels of `a` and `b` (same size) whose colours differ by more than `threshold` in any channel.
+int differingPixels(const QImage& a, const QImage& b, int threshold = 24);
+// Pixels within `tolerance` (per channel) of a colour.
+int pixelsNear(const QImage& image, QRgb colour, int tolerance);
+// Distinct colours, as a measure of "not a uniform picture".
+int distinctColours(const QImage& image);
+
+void sleepFor(std::chrono::milliseconds duration);
+
+}  // namespace ximo::testing
