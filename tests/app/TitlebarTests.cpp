@@ -65,7 +65,9 @@ TEST_F(TitlebarTest, FiveButtonsInOrderWithTheirSizesNamesAndTitle) {
     EXPECT_EQ(buttons[i]->symbol(), symbols[i]);
     EXPECT_EQ(buttons[i]->size(), QSize(i == 0 ? 56 : 32, 26));
     EXPECT_EQ(buttons[i]->text().isEmpty(), i != 0);  // only feed shows a title
-    if (i > 0) EXPECT_LT(buttons[i - 1]->x(), buttons[i]->x());
+    if (i > 0) {
+      EXPECT_LT(buttons[i - 1]->x(), buttons[i]->x());
+    }
   }
   EXPECT_EQ(buttons[0]->text(), QStringLiteral("投喂"));
   EXPECT_EQ(buttons[0]->font().pixelSize(), 11);
