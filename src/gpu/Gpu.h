@@ -201,8 +201,8 @@ class CommandQueue {
 };
 
 struct TextureLoaderOptions {
-  bool sRGB = false;            // false: linear format, sampling returns the stored values
-  bool originTopLeft = true;    // row 0 of the image is row 0 of the texture
+  bool sRGB = false;          // false: linear format, sampling returns the stored values
+  bool originTopLeft = true;  // row 0 of the image is row 0 of the texture
   bool generateMipmaps = true;
 };
 

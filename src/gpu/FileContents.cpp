@@ -1,0 +1,52 @@
+// Whole-file reads through POSIX calls, so that every failure carries errno.
+#include "gpu/FileContents.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace ximo::gpu {
+
+namespace {
+
+[[noreturn]] void fail(int error, const std::filesystem::path& path) {
+  throw std::system_error(error, std::generic_category(), path.string());
+}
+
+// Closes the descriptor on every way out.
+struct Descriptor {
+  int fd;
+  ~Descriptor() { ::close(fd); }
+};
+
+}  // namespace
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(errno, path);
+  Descriptor descriptor{fd};
+
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) fail(errno, path);
+  if (S_ISDIR(info.st_mode)) fail(EISDIR, path);
+
+  std::string contents;
+  if (S_ISREG(info.st_mode) && info.st_size > 0)
+    contents.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[1 << 16];
+  for (;;) {
+    const ssize_t count = ::read(fd, chunk, sizeof chunk);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      fail(errno, path);
+    }
+    contents.append(chunk, static_cast<std::size_t>(count));
+  }
+  return contents;
+}
+
+}  // namespace ximo::gpu

@@ -1,0 +1,13 @@
+// Reading a whole file into memory, with the platform's own error when that fails.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ximo::gpu {
+
+// The file's bytes. Throws std::system_error carrying errno's message and the path (a missing file,
+// a directory, a read error).
+std::string readWholeFile(const std::filesystem::path& path);
+
+}  // namespace ximo::gpu

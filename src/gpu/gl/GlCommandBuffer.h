@@ -1,0 +1,119 @@
+// GL command queue, command buffers and render encoders. Encoders only record; commit() executes
+// the recorded passes on the current context, presents the drawables, and leaves the command
+// buffer with its device until the timestamp queries around its work can be read without waiting.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "gpu/Gpu.h"
+#include "gpu/gl/GlContext.h"
+#include "gpu/gl/GlPipeline.h"
+#include "gpu/gl/GlResources.h"
+
+namespace ximo::gpu::gl {
+
+// One recorded encoder call.
+namespace command {
+struct Pipeline {
+  std::shared_ptr<GlRenderPipelineState> state;
+};
+struct Depth {
+  std::shared_ptr<GlDepthStencilState> state;  // null: no test, no writes
+};
+struct Slot {
+  bool fragment;
+  int slot;
+  std::shared_ptr<GlBuffer> buffer;  // null with `staged`: inline bytes at `offset` in staging
+  std::size_t offset;
+  bool staged;
+};
+struct Texture {
+  int slot;
+  std::shared_ptr<GlTexture> texture;
+};
+struct Draw {
+  int start, count, instances;
+};
+struct DrawIndexed {
+  int count;
+  IndexType type;
+  std::shared_ptr<GlBuffer> buffer;
+  std::size_t offset;
+  int instances;
+};
+}  // namespace command
+
+using Command = std::variant<command::Pipeline, command::Depth, command::Slot, command::Texture,
+                             command::Draw, command::DrawIndexed>;
+
+struct RecordedPass {
+  std::shared_ptr<GlTexture> color, depth;
+  RenderPassDescriptor descriptor;
+  std::vector<Command> commands;
+};
+
+// Executes one recorded pass in the current context; answers a problem it met (an incomplete
+// framebuffer).
+std::optional<std::string> executePass(Context& context, const RecordedPass& pass, GLuint staging);
+
+class GlCommandBuffer final : public CommandBuffer,
+                              public std::enable_shared_from_this<GlCommandBuffer> {
+ public:
+  explicit GlCommandBuffer(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+
+  std::shared_ptr<RenderCommandEncoder> makeRenderCommandEncoder(
+      const RenderPassDescriptor& descriptor) override;
+  void presentDrawable(const std::shared_ptr<Drawable>& drawable) override;
+  void addCompletedHandler(CompletedHandler handler) override;
+  void commit() override;
+  void waitUntilCompleted() override;
+  Status status() const override { return status_; }
+  double gpuStartTime() const override { return gpuStart_; }
+  double gpuEndTime() const override { return gpuEnd_; }
+  std::optional<std::string> error() const override { return error_; }
+
+  // For the encoder.
+  RecordedPass& pass() { return passes_.back(); }
+  std::string& inlineBytes() { return inlineBytes_; }
+  void report(std::string problem);
+  void endEncoding() { encoding_ = false; }
+  bool encoding() const { return encoding_; }
+
+  // For the device's polling.
+  const void* contextKey() const { return contextKey_; }
+  bool resultsAvailable() const;
+  // Reads the two timestamps; the context they were made in is current.
+  void readTimes();
+  // Completed or failed; runs the handlers.
+  void finish();
+  int foreignPolls = 0;  // polls made while another context was current
+
+ private:
+  std::shared_ptr<Context> context_;
+  std::vector<RecordedPass> passes_;
+  std::string inlineBytes_;
+  std::vector<std::shared_ptr<Drawable>> drawables_;
+  std::vector<CompletedHandler> handlers_;
+  std::optional<std::string> problem_;  // the first failure, reported at completion
+  bool encoding_ = false;
+  Status status_ = Status::notCommitted;
+  GLuint queries_[2] = {0, 0};
+  const void* contextKey_ = nullptr;
+  double gpuStart_ = 0, gpuEnd_ = 0;
+  std::optional<std::string> error_;
+};
+
+class GlCommandQueue final : public CommandQueue {
+ public:
+  explicit GlCommandQueue(std::shared_ptr<Context> context) : context_(std::move(context)) {}
+  std::shared_ptr<CommandBuffer> makeCommandBuffer() override;
+
+ private:
+  std::shared_ptr<Context> context_;
+};
+
+}  // namespace ximo::gpu::gl

@@ -1,0 +1,65 @@
+// Pipeline programs with their blend state.
+#include "gpu/gl/GlPipeline.h"
+
+#include "gpu/ShaderLibrary.h"
+#include "gpu/gl/GlShaderCompiler.h"
+
+namespace ximo::gpu::gl {
+
+namespace {
+
+GLenum factor(BlendFactor value) {
+  switch (value) {
+    case BlendFactor::zero:
+      return GL_ZERO;
+    case BlendFactor::one:
+      return GL_ONE;
+    case BlendFactor::sourceAlpha:
+      return GL_SRC_ALPHA;
+    case BlendFactor::oneMinusSourceAlpha:
+      return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+}  // namespace
+
+GlRenderPipelineState::GlRenderPipelineState(std::shared_ptr<Context> context,
+                                             const RenderPipelineDescriptor& descriptor)
+    : context_(std::move(context)), label_(descriptor.label), blend_(descriptor.blend) {
+  const SourceFunction& vertex =
+      pipelineFunction(descriptor.vertexFunction, ShaderStage::vertex, label_);
+  const SourceFunction& fragment =
+      pipelineFunction(descriptor.fragmentFunction, ShaderStage::fragment, label_);
+  context_->makeCurrent();
+  const LinkedProgram linked = linkProgram(*context_, {vertex.library(), vertex.source()},
+                                           {fragment.library(), fragment.source()}, label_);
+  program_ = linked.program;
+  vertexSlotBase_ = linked.vertexSlotBase;
+  fragmentSlotBase_ = linked.fragmentSlotBase;
+}
+
+GlRenderPipelineState::~GlRenderPipelineState() {
+  context_->makeCurrent();
+  glDeleteProgram(program_);
+}
+
+void GlRenderPipelineState::apply() const {
+  glUseProgram(program_);
+  if (!blend_.enabled) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(factor(blend_.sourceRGB), factor(blend_.destinationRGB),
+                      factor(blend_.sourceAlpha), factor(blend_.destinationAlpha));
+}
+
+void GlRenderPipelineState::setSlotBases(const unsigned (&vertex)[4],
+                                         const unsigned (&fragment)[4]) const {
+  if (vertexSlotBase_ >= 0) glUniform1uiv(vertexSlotBase_, 4, vertex);
+  if (fragmentSlotBase_ >= 0) glUniform1uiv(fragmentSlotBase_, 4, fragment);
+}
+
+}  // namespace ximo::gpu::gl

@@ -1,0 +1,146 @@
+// GL buffer and texture storage, texture read-back, and depth state.
+#include "gpu/gl/GlResources.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace ximo::gpu::gl {
+
+namespace {
+
+int mipLevels(const TextureDescriptor& descriptor) {
+  if (!descriptor.mipmapped) return 1;
+  int levels = 1;
+  for (int size = std::max(descriptor.width, descriptor.height); size > 1; size /= 2) ++levels;
+  return levels;
+}
+
+}  // namespace
+
+std::shared_ptr<GlBuffer> GlBuffer::make(std::shared_ptr<Context> context, const void* bytes,
+                                         std::size_t length, const std::string& label) {
+  if (length == 0 || length > static_cast<std::size_t>(PTRDIFF_MAX)) return nullptr;
+  context->makeCurrent();
+  context->clearErrors();
+  std::vector<unsigned char> zeros;
+  if (!bytes) {
+    zeros.resize(length);
+    bytes = zeros.data();
+  }
+  GLuint name = 0;
+  glGenBuffers(1, &name);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, name);
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(length), bytes, GL_STATIC_DRAW);
+  glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+  if (context->takeErrors()) {
+    glDeleteBuffers(1, &name);
+    return nullptr;
+  }
+  context->label(GL_BUFFER, name, label);
+  return std::make_shared<GlBuffer>(std::move(context), name, length);
+}
+
+GlBuffer::~GlBuffer() {
+  context_->makeCurrent();
+  glDeleteBuffers(1, &name_);
+}
+
+std::shared_ptr<GlTexture> GlTexture::make(std::shared_ptr<Context> context,
+                                           const TextureDescriptor& descriptor, bool sRGB) {
+  GLenum internalFormat = 0;
+  switch (descriptor.format) {
+    case PixelFormat::bgra8Unorm:
+      internalFormat = sRGB ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+      break;
+    case PixelFormat::depth32Float:
+      internalFormat = GL_DEPTH_COMPONENT32F;
+      break;
+    case PixelFormat::invalid:
+      return nullptr;
+  }
+  const int largest = context->limits().maxTextureSize;
+  if (descriptor.width < 1 || descriptor.height < 1 || descriptor.width > largest ||
+      descriptor.height > largest) {
+    return nullptr;
+  }
+
+  context->makeCurrent();
+  context->clearErrors();
+  GLint previous = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  const int levels = mipLevels(descriptor);
+  glTexStorage2D(GL_TEXTURE_2D, levels, internalFormat, descriptor.width, descriptor.height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  levels > 1 ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+  if (context->takeErrors()) {
+    glDeleteTextures(1, &name);
+    return nullptr;
+  }
+  context->label(GL_TEXTURE, name, descriptor.label);
+  return std::make_shared<GlTexture>(std::move(context), name, descriptor);
+}
+
+GlTexture::~GlTexture() {
+  context_->makeCurrent();
+  glDeleteTextures(1, &name_);
+}
+
+void GlTexture::getBytes(void* bytes, std::size_t bytesPerRow, int x, int y, int width,
+                         int height) const {
+  if (width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > descriptor_.width ||
+      y + height > descriptor_.height) {
+    return;
+  }
+  const bool depth = descriptor_.format == PixelFormat::depth32Float;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  if (bytesPerRow < rowBytes) return;
+
+  context_->makeCurrent();
+  GLint previousRead = 0, previousAlignment = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previousRead);
+  glGetIntegerv(GL_PACK_ALIGNMENT, &previousAlignment);
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0,
+                         GL_TEXTURE_2D, name_, 0);
+  glReadBuffer(depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+
+  // Picture row y (from the top) is GL row height - 1 - y.
+  std::vector<unsigned char> rows(rowBytes * static_cast<std::size_t>(height));
+  glReadPixels(x, descriptor_.height - y - height, width, height,
+               depth ? GL_DEPTH_COMPONENT : GL_BGRA, depth ? GL_FLOAT : GL_UNSIGNED_BYTE,
+               rows.data());
+  auto* out = static_cast<unsigned char*>(bytes);
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(out + static_cast<std::size_t>(row) * bytesPerRow,
+                rows.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes, rowBytes);
+  }
+
+  glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
+  glDeleteFramebuffers(1, &framebuffer);
+}
+
+void GlDepthStencilState::apply() const {
+  const bool test = descriptor_.compare != CompareFunction::always || descriptor_.depthWriteEnabled;
+  if (!test) {
+    glDisable(GL_DEPTH_TEST);
+    return;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(descriptor_.compare == CompareFunction::less ? GL_LESS : GL_ALWAYS);
+  glDepthMask(descriptor_.depthWriteEnabled ? GL_TRUE : GL_FALSE);
+}
+
+}  // namespace ximo::gpu::gl

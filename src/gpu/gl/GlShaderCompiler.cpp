@@ -1,0 +1,129 @@
+// Composing each function's GLSL with the binding prelude, and compiling and linking programs.
+#include "gpu/gl/GlShaderCompiler.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "gpu/Gpu.h"
+#include "gpu/gl/Gl.h"
+#include "gpu/gl/GlContext.h"
+
+namespace ximo::gpu::gl {
+
+namespace {
+
+// The declarations and accessors of one stage's slots. `Stage` is "Vertex" or "Fragment", the
+// first binding 0 or 4.
+std::string slotPrelude(std::string_view stage, int firstBinding) {
+  const std::string base = "ximo" + std::string(stage) + "SlotBase";
+  std::string text;
+  for (int slot = 0; slot < 4; ++slot) {
+    const auto n = std::to_string(slot);
+    text += "layout(std430, binding = " + std::to_string(firstBinding + slot) +
+            ") readonly buffer Ximo" + std::string(stage) + "Slot" + n +
+            " { uint words[]; } ximoSlot" + n + ";\n";
+  }
+  text += "uniform uint " + base + "[4];\n";
+  text += "uint slotWord(int slot, uint word) {\n  switch (slot) {\n";
+  for (int slot = 0; slot < 4; ++slot) {
+    const auto n = std::to_string(slot);
+    text += "    case " + n + ": return ximoSlot" + n + ".words[" + base + "[" + n + "] + word];\n";
+  }
+  text += "  }\n  return 0u;\n}\n";
+  text +=
+      "float slotFloat(int slot, uint word) { return uintBitsToFloat(slotWord(slot, word)); }\n"
+      "vec4 slotVec4(int slot, uint index) {\n"
+      "  uint word = 4u * index;\n"
+      "  return vec4(slotFloat(slot, word), slotFloat(slot, word + 1u),\n"
+      "              slotFloat(slot, word + 2u), slotFloat(slot, word + 3u));\n"
+      "}\n";
+  return text;
+}
+
+std::string infoLog(GLuint object, bool program) {
+  GLint length = 0;
+  program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
+          : glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+  GLsizei written = 0;
+  program ? glGetProgramInfoLog(object, length, &written, log.data())
+          : glGetShaderInfoLog(object, length, &written, log.data());
+  log.resize(static_cast<std::size_t>(std::max(written, 0)));
+  while (!log.empty() && (log.back() == '\n' || log.back() == '\0')) log.pop_back();
+  return log;
+}
+
+GLuint compile(const Context& context, StageFunction stage) {
+  const ShaderFunctionSource& function = stage.function;
+  const std::string source = stageSource(stage.library, function);
+  const GLuint shader =
+      glCreateShader(function.stage == ShaderStage::vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (!compiled) {
+    const std::string log = infoLog(shader, false);
+    glDeleteShader(shader);
+    throw Error(std::string(stageName(function.stage)) + " function \"" + function.name + "\" of " +
+                stage.library.file + " does not compile:\n" + log);
+  }
+  context.label(GL_SHADER, shader, function.name);
+  return shader;
+}
+
+}  // namespace
+
+std::string stageSource(const ShaderLibrarySource& library, const ShaderFunctionSource& function) {
+  const bool vertex = function.stage == ShaderStage::vertex;
+  std::string source = "#version 430 core\n";
+  source += vertex ? "#define XIMO_VERTEX 1\n" : "#define XIMO_FRAGMENT 1\n";
+  source += slotPrelude(vertex ? "Vertex" : "Fragment", vertex ? 0 : 4);
+  if (!vertex) {
+    source +=
+        "layout(binding = 0) uniform sampler2D ximoTexture0;\n"
+        "layout(binding = 1) uniform sampler2D ximoTexture1;\n";
+  }
+  source += "#line 1\n";
+  source += library.prelude;
+  if (!library.prelude.empty() && library.prelude.back() != '\n') source += '\n';
+  source += "#line " + std::to_string(function.firstLine) + "\n";
+  source += function.text;
+  return source;
+}
+
+LinkedProgram linkProgram(const Context& context, StageFunction vertex, StageFunction fragment,
+                          const std::string& label) {
+  const GLuint vertexShader = compile(context, vertex);
+  GLuint fragmentShader = 0;
+  try {
+    fragmentShader = compile(context, fragment);
+  } catch (...) {
+    glDeleteShader(vertexShader);
+    throw;
+  }
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, vertexShader);
+  glAttachShader(program, fragmentShader);
+  glLinkProgram(program);
+  glDetachShader(program, vertexShader);
+  glDetachShader(program, fragmentShader);
+  glDeleteShader(vertexShader);
+  glDeleteShader(fragmentShader);
+
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    const std::string log = infoLog(program, true);
+    glDeleteProgram(program);
+    throw Error("pipeline \"" + label + "\" (vertex \"" + vertex.function.name + "\", fragment \"" +
+                fragment.function.name + "\") does not link:\n" + log);
+  }
+  context.label(GL_PROGRAM, program, label);
+  return {.program = program,
+          .vertexSlotBase = glGetUniformLocation(program, "ximoVertexSlotBase"),
+          .fragmentSlotBase = glGetUniformLocation(program, "ximoFragmentSlotBase")};
+}
+
+}  // namespace ximo::gpu::gl

@@ -1,0 +1,428 @@
+// The recording backend's objects: each encoder call is checked by the shared encoder rules and
+// written to the log; command buffers complete at commit or when polled, with the GPU times the
+// test chose.
+#include "gpu/recording/RecordingDevice.h"
+
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include "gpu/EncoderRules.h"
+#include "gpu/ImageFile.h"
+#include "gpu/ShaderLibrary.h"
+
+namespace ximo::gpu::recording {
+
+class RecordingCommandBuffer;
+
+struct RecorderState {
+  Log log;
+  std::map<Failure, int> failures;  // kind → successful calls before the failing one
+  Completion completion = Completion::atCommit;
+  double gpuStart = 0, gpuEnd = 0;
+  std::deque<std::shared_ptr<RecordingCommandBuffer>> pending;
+
+  // True when this call of the kind is the one to fail.
+  bool fails(Failure failure) {
+    const auto found = failures.find(failure);
+    if (found == failures.end()) return false;
+    if (found->second-- > 0) return false;
+    failures.erase(found);
+    return true;
+  }
+};
+
+namespace {
+
+constexpr int largestTexture = 16384;
+
+std::string nameOf(const std::string& label) {
+  return label.empty() ? "(unlabelled)" : label;
+}
+
+class RecordingTexture final : public Texture {
+ public:
+  explicit RecordingTexture(const TextureDescriptor& descriptor) : descriptor_(descriptor) {}
+  int width() const override { return descriptor_.width; }
+  int height() const override { return descriptor_.height; }
+  PixelFormat format() const override { return descriptor_.format; }
+  // Nothing is drawn, so every pixel reads as zero.
+  void getBytes(void* bytes, std::size_t bytesPerRow, int, int, int width,
+                int height) const override {
+    for (int row = 0; row < height && width > 0; ++row) {
+      std::memset(static_cast<char*>(bytes) + static_cast<std::size_t>(row) * bytesPerRow, 0,
+                  static_cast<std::size_t>(width) * 4);
+    }
+  }
+  const TextureDescriptor& descriptor() const { return descriptor_; }
+
+ private:
+  TextureDescriptor descriptor_;
+};
+
+std::string nameOf(const std::shared_ptr<Texture>& texture) {
+  const auto* recorded = dynamic_cast<const RecordingTexture*>(texture.get());
+  return recorded ? nameOf(recorded->descriptor().label) : "none";
+}
+
+std::string nameOf(const Buffer* buffer) {
+  const auto* recorded = dynamic_cast<const RecordingBuffer*>(buffer);
+  return recorded ? nameOf(recorded->label()) : "none";
+}
+
+class RecordingDepthStencilState final : public DepthStencilState {
+ public:
+  explicit RecordingDepthStencilState(std::string label) : label_(std::move(label)) {}
+  const std::string& label() const { return label_; }
+
+ private:
+  std::string label_;
+};
+
+class RecordingPipeline final : public RenderPipelineState {
+ public:
+  explicit RecordingPipeline(std::string label) : label_(std::move(label)) {}
+  const std::string& label() const override { return label_; }
+
+ private:
+  std::string label_;
+};
+
+class RecordingTextureLoader final : public TextureLoader {
+ public:
+  std::shared_ptr<Texture> newTexture(const std::filesystem::path& file,
+                                      const TextureLoaderOptions& options) override {
+    const ImageSize size = probeImageFile(file);
+    return std::make_shared<RecordingTexture>(TextureDescriptor{
+        .format = PixelFormat::bgra8Unorm,
+        .width = size.width,
+        .height = size.height,
+        .mipmapped = options.generateMipmaps,
+        .usage = textureUsageShaderRead,
+        .storage = StorageMode::shared,
+        .label = file.filename().string(),
+    });
+  }
+};
+
+}  // namespace
+
+class RecordingCommandBuffer final : public CommandBuffer,
+                                     public std::enable_shared_from_this<RecordingCommandBuffer> {
+ public:
+  explicit RecordingCommandBuffer(std::shared_ptr<RecorderState> state)
+      : state_(std::move(state)) {}
+
+  std::shared_ptr<RenderCommandEncoder> makeRenderCommandEncoder(
+      const RenderPassDescriptor& descriptor) override;
+
+  void presentDrawable(const std::shared_ptr<Drawable>& drawable) override {
+    if (status_ != Status::notCommitted || !drawable) return;
+    state_->log.add("present");
+    drawables_.push_back(drawable);
+  }
+
+  void addCompletedHandler(CompletedHandler handler) override {
+    if (!handler) return;
+    if (status_ == Status::completed || status_ == Status::error) return handler(*this);
+    handlers_.push_back(std::move(handler));
+  }
+
+  void commit() override {
+    if (status_ != Status::notCommitted) return;
+    encoding_ = false;
+    status_ = Status::committed;
+    state_->log.add("commit");
+    for (const auto& drawable : drawables_) drawable->present();
+    drawables_.clear();
+    gpuStart_ = state_->gpuStart;
+    gpuEnd_ = state_->gpuEnd;
+    if (state_->completion == Completion::atCommit) {
+      complete();
+    } else {
+      state_->pending.push_back(shared_from_this());
+    }
+  }
+
+  void waitUntilCompleted() override {
+    state_->log.add("waitUntilCompleted");
+    if (status_ != Status::committed) return;
+    std::erase(state_->pending, shared_from_this());
+    complete();
+  }
+
+  Status status() const override { return status_; }
+  double gpuStartTime() const override { return status_ == Status::committed ? 0 : gpuStart_; }
+  double gpuEndTime() const override { return status_ == Status::committed ? 0 : gpuEnd_; }
+  std::optional<std::string> error() const override { return error_; }
+
+  void complete() {
+    status_ = problem_ ? Status::error : Status::completed;
+    error_ = problem_;
+    auto handlers = std::move(handlers_);
+    handlers_.clear();
+    for (auto& handler : handlers) handler(*this);
+  }
+
+  // For the encoder.
+  Log& log() { return state_->log; }
+  bool encoding() const { return encoding_; }
+  void endEncoding() { encoding_ = false; }
+  void report(const std::string& problem) {
+    state_->log.add("error " + problem);
+    if (!problem_) problem_ = problem;
+  }
+
+ private:
+  std::shared_ptr<RecorderState> state_;
+  std::vector<std::shared_ptr<Drawable>> drawables_;
+  std::vector<CompletedHandler> handlers_;
+  std::optional<std::string> problem_, error_;
+  Status status_ = Status::notCommitted;
+  bool encoding_ = false;
+  double gpuStart_ = 0, gpuEnd_ = 0;
+};
+
+namespace {
+
+class RecordingEncoder final : public RenderCommandEncoder {
+ public:
+  explicit RecordingEncoder(std::shared_ptr<RecordingCommandBuffer> commandBuffer)
+      : commandBuffer_(std::move(commandBuffer)) {}
+  ~RecordingEncoder() override {
+    if (open_) commandBuffer_->endEncoding();
+  }
+
+  void setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& pipeline) override {
+    if (!usable("setRenderPipelineState")) return;
+    const auto* recorded = dynamic_cast<const RecordingPipeline*>(pipeline.get());
+    if (!recorded) return report("setRenderPipelineState: not a pipeline of this backend");
+    hasPipeline_ = true;
+    line("setPipeline " + nameOf(recorded->label()));
+  }
+
+  void setDepthStencilState(const std::shared_ptr<DepthStencilState>& state) override {
+    if (!usable("setDepthStencilState")) return;
+    const auto* recorded = dynamic_cast<const RecordingDepthStencilState*>(state.get());
+    if (state && !recorded) return report("setDepthStencilState: not a state of this backend");
+    line("setDepthStencil " + (recorded ? nameOf(recorded->label()) : std::string("none")));
+  }
+
+  void setVertexBytes(const void* bytes, std::size_t length, int slot) override {
+    setBytes("setVertexBytes", bytes, length, slot);
+  }
+  void setFragmentBytes(const void* bytes, std::size_t length, int slot) override {
+    setBytes("setFragmentBytes", bytes, length, slot);
+  }
+
+  void setVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
+                       int slot) override {
+    if (!usable("setVertexBuffer")) return;
+    if (auto problem = checkBuffer("setVertexBuffer", buffer.get(), offset, slot)) {
+      return report(*problem);
+    }
+    if (buffer && !dynamic_cast<const RecordingBuffer*>(buffer.get())) {
+      return report("setVertexBuffer: not a buffer of this backend");
+    }
+    line("setVertexBuffer slot=" + std::to_string(slot) + " buffer=" + nameOf(buffer.get()) +
+         " offset=" + std::to_string(offset));
+  }
+
+  void setFragmentTexture(const std::shared_ptr<Texture>& texture, int slot) override {
+    if (!usable("setFragmentTexture")) return;
+    if (auto problem = checkTextureSlot(slot)) return report(*problem);
+    if (texture && !dynamic_cast<const RecordingTexture*>(texture.get())) {
+      return report("setFragmentTexture: not a texture of this backend");
+    }
+    line("setFragmentTexture slot=" + std::to_string(slot) + " texture=" + nameOf(texture));
+  }
+
+  void drawPrimitives(PrimitiveType, int vertexStart, int vertexCount, int instanceCount) override {
+    if (!usable("drawPrimitives") || !drawable("drawPrimitives")) return;
+    if (auto problem = checkDraw(vertexStart, vertexCount, instanceCount)) return report(*problem);
+    line("drawPrimitives type=triangle start=" + std::to_string(vertexStart) +
+         " count=" + std::to_string(vertexCount) + " instances=" + std::to_string(instanceCount));
+  }
+
+  void drawIndexedPrimitives(PrimitiveType, int indexCount, IndexType indexType,
+                             const std::shared_ptr<Buffer>& indexBuffer,
+                             std::size_t indexBufferOffset, int instanceCount) override {
+    if (!usable("drawIndexedPrimitives") || !drawable("drawIndexedPrimitives")) return;
+    if (auto problem = checkIndexedDraw(indexCount, indexType, indexBuffer.get(), indexBufferOffset,
+                                        instanceCount)) {
+      return report(*problem);
+    }
+    if (!dynamic_cast<const RecordingBuffer*>(indexBuffer.get())) {
+      return report("drawIndexedPrimitives: not a buffer of this backend");
+    }
+    line("drawIndexed count=" + std::to_string(indexCount) +
+         " type=" + (indexType == IndexType::uint16 ? "u16" : "u32") +
+         " buffer=" + nameOf(indexBuffer.get()) + " offset=" + std::to_string(indexBufferOffset) +
+         " instances=" + std::to_string(instanceCount));
+  }
+
+  void endEncoding() override {
+    if (!usable("endEncoding")) return;
+    open_ = false;
+    commandBuffer_->endEncoding();
+    line("endEncoding");
+  }
+
+ private:
+  bool usable(const char* call) {
+    if (open_ && !commandBuffer_->encoding()) open_ = false;
+    if (!open_) report(std::string(call) + " after endEncoding");
+    return open_;
+  }
+  bool drawable(const char* call) {
+    if (!hasPipeline_) report(std::string(call) + " without a pipeline");
+    return hasPipeline_;
+  }
+  void report(const std::string& problem) { commandBuffer_->report(problem); }
+  void line(std::string text, std::vector<std::byte> bytes = {}) {
+    commandBuffer_->log().add(std::move(text), std::move(bytes));
+  }
+
+  void setBytes(const char* call, const void* bytes, std::size_t length, int slot) {
+    if (!usable(call)) return;
+    if (auto problem = checkBytes(call, length, slot)) return report(*problem);
+    if (!bytes && length > 0) return report(std::string(call) + ": no bytes");
+    std::vector<std::byte> copy(length);
+    if (length > 0) std::memcpy(copy.data(), bytes, length);
+    line(std::string(call) + " slot=" + std::to_string(slot) + " bytes=" + std::to_string(length),
+         std::move(copy));
+  }
+
+  std::shared_ptr<RecordingCommandBuffer> commandBuffer_;
+  bool open_ = true;
+  bool hasPipeline_ = false;
+};
+
+std::string passLine(const RenderPassDescriptor& descriptor) {
+  const auto load = [](LoadAction action) {
+    return action == LoadAction::clear ? "clear" : action == LoadAction::load ? "load" : "dontCare";
+  };
+  const ClearColor& c = descriptor.color.clearColor;
+  std::ostringstream text;
+  text << "renderPass color=" << nameOf(descriptor.color.texture)
+       << " load=" << load(descriptor.color.load) << " clearColor=" << c.red << ',' << c.green
+       << ',' << c.blue << ',' << c.alpha << " depth=" << nameOf(descriptor.depth.texture);
+  if (descriptor.depth.texture) {
+    text << " load=" << load(descriptor.depth.load)
+         << " clearDepth=" << descriptor.depth.clearDepth;
+  }
+  return text.str();
+}
+
+bool renderTarget(const std::shared_ptr<Texture>& texture) {
+  const auto* recorded = dynamic_cast<const RecordingTexture*>(texture.get());
+  return recorded && (recorded->descriptor().usage & textureUsageRenderTarget);
+}
+
+class RecordingQueue final : public CommandQueue {
+ public:
+  explicit RecordingQueue(std::shared_ptr<RecorderState> state) : state_(std::move(state)) {}
+  std::shared_ptr<CommandBuffer> makeCommandBuffer() override {
+    if (state_->fails(Failure::commandBuffer)) return nullptr;
+    return std::make_shared<RecordingCommandBuffer>(state_);
+  }
+
+ private:
+  std::shared_ptr<RecorderState> state_;
+};
+
+}  // namespace
+
+std::shared_ptr<RenderCommandEncoder> RecordingCommandBuffer::makeRenderCommandEncoder(
+    const RenderPassDescriptor& descriptor) {
+  if (status_ != Status::notCommitted || encoding_ || checkRenderPass(descriptor)) return nullptr;
+  if (!renderTarget(descriptor.color.texture)) return nullptr;
+  if (descriptor.depth.texture && !renderTarget(descriptor.depth.texture)) return nullptr;
+  if (state_->fails(Failure::renderCommandEncoder)) return nullptr;
+  encoding_ = true;
+  state_->log.add(passLine(descriptor));
+  return std::make_shared<RecordingEncoder>(shared_from_this());
+}
+
+void Log::add(std::string line, std::vector<std::byte> bytes) {
+  entries_.push_back({std::move(line), std::move(bytes)});
+}
+
+std::vector<std::string> Log::lines() const {
+  std::vector<std::string> result;
+  result.reserve(entries_.size());
+  for (const auto& entry : entries_) result.push_back(entry.line);
+  return result;
+}
+
+RecordingDevice::RecordingDevice() : state_(std::make_shared<RecorderState>()) {}
+RecordingDevice::~RecordingDevice() = default;
+
+Log& RecordingDevice::log() {
+  return state_->log;
+}
+
+void RecordingDevice::failNext(Failure failure, int skip) {
+  state_->failures[failure] = skip;
+}
+
+void RecordingDevice::setCompletion(Completion completion) {
+  state_->completion = completion;
+}
+
+void RecordingDevice::setGpuTimes(double start, double end) {
+  state_->gpuStart = start;
+  state_->gpuEnd = end;
+}
+
+int RecordingDevice::pollCompleted() {
+  auto pending = std::move(state_->pending);
+  state_->pending.clear();
+  for (const auto& commandBuffer : pending) commandBuffer->complete();
+  return static_cast<int>(pending.size());
+}
+
+std::shared_ptr<CommandQueue> RecordingDevice::makeCommandQueue() {
+  if (state_->fails(Failure::commandQueue)) return nullptr;
+  return std::make_shared<RecordingQueue>(state_);
+}
+
+std::shared_ptr<Buffer> RecordingDevice::makeBuffer(const void* bytes, std::size_t length,
+                                                    const std::string& label) {
+  if (length == 0 || state_->fails(Failure::buffer)) return nullptr;
+  std::vector<std::byte> contents(length);
+  if (bytes) std::memcpy(contents.data(), bytes, length);
+  return std::make_shared<RecordingBuffer>(label, std::move(contents));
+}
+
+std::shared_ptr<Texture> RecordingDevice::makeTexture(const TextureDescriptor& descriptor) {
+  if (descriptor.format == PixelFormat::invalid || descriptor.width < 1 || descriptor.height < 1 ||
+      descriptor.width > largestTexture || descriptor.height > largestTexture ||
+      state_->fails(Failure::texture)) {
+    return nullptr;
+  }
+  return std::make_shared<RecordingTexture>(descriptor);
+}
+
+std::shared_ptr<DepthStencilState> RecordingDevice::makeDepthStencilState(
+    const DepthStencilDescriptor& descriptor) {
+  if (state_->fails(Failure::depthStencilState)) return nullptr;
+  return std::make_shared<RecordingDepthStencilState>(descriptor.label);
+}
+
+std::shared_ptr<RenderPipelineState> RecordingDevice::makeRenderPipelineState(
+    const RenderPipelineDescriptor& descriptor) {
+  pipelineFunction(descriptor.vertexFunction, ShaderStage::vertex, descriptor.label);
+  pipelineFunction(descriptor.fragmentFunction, ShaderStage::fragment, descriptor.label);
+  return std::make_shared<RecordingPipeline>(descriptor.label);
+}
+
+std::shared_ptr<Library> RecordingDevice::makeLibrary(const std::filesystem::path& file) {
+  return std::make_shared<SourceLibrary>(readShaderLibrary(file));
+}
+
+std::shared_ptr<TextureLoader> RecordingDevice::makeTextureLoader() {
+  return std::make_shared<RecordingTextureLoader>();
+}
+
+}  // namespace ximo::gpu::recording
