@@ -19,8 +19,9 @@ QFont iconFont(qreal pixelSize);
 // The glyph (one character of iconFont()) for a symbol name; empty for an unknown name and when
 // the font is not available (use icon() or paintIcon(), which fall back to vector drawings).
 QString iconGlyph(std::string_view symbol);
-// An icon drawing the symbol in one colour at a glyph size of `pixelSize`; drawn dimmed in the
-// disabled mode. An unknown name gives an icon that draws nothing.
+// An icon drawing the symbol in one colour at a glyph size of `pixelSize` (the em square; the
+// drawing fills about 5/6 of it, as on the Material grid); drawn dimmed in the disabled mode,
+// sharp at any device pixel ratio. An unknown name gives an icon that draws nothing.
 QIcon icon(std::string_view symbol, const QColor& color, qreal pixelSize);
 
 // Draws the symbol's glyph, `pixelSize` high, centred in `box`. `embolden` (pixels) thickens

@@ -113,6 +113,7 @@ SettingsPanel::SettingsPanel(AquariumStore& store, std::function<void(bool)> wid
   setAttribute(Qt::WA_QuitOnClose, false);
   setAttribute(Qt::WA_MacAlwaysShowToolWindow);  // stays shown when the application is inactive
   setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, theme::panelBackground());
   palette.setColor(QPalette::WindowText, Qt::white);
@@ -141,6 +142,9 @@ void SettingsPanel::moveFrameTo(const QPointF& topLeft) {
 }
 
 void SettingsPanel::present() {
+  // The window itself takes the keyboard, so activation focuses no control: their focus rings
+  // then only ever appear when the user tabs to them.
+  if (!focusWidget()) setFocus(Qt::OtherFocusReason);
   show();
   raise();
   activateWindow();

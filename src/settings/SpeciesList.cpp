@@ -56,7 +56,6 @@ SpeciesList::SpeciesList(const std::filesystem::path& resourceDirectory,
 
 void SpeciesList::showGroup(FishGroup group) {
   auto* content = new QWidget;
-  content->setAutoFillBackground(false);
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -70,7 +69,8 @@ void SpeciesList::showGroup(FishGroup group) {
   }
   content->setFixedWidth(rowWidth);
   content->setFixedHeight(column->sizeHint().height());
-  setWidget(content);  // deletes the previous rows
+  setWidget(content);                     // deletes the previous rows
+  content->setAutoFillBackground(false);  // setWidget() turns it on; the panel's gradient shows
   verticalScrollBar()->setValue(0);
 }
 

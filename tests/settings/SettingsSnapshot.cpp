@@ -1,5 +1,6 @@
 // Renders the settings panel for the documentation: ximo_settings_snapshot <directory> writes
-// settings-freshwater.png and settings-marine.png at twice the point size. The store lives on
+// settings-freshwater.png and settings-marine.png, at twice the point size unless
+// QT_SCALE_FACTOR says otherwise. The store lives on
 // a scratch domain in a temporary configuration directory, so no real settings are touched.
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  qputenv("QT_SCALE_FACTOR", "2");
+  if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) qputenv("QT_SCALE_FACTOR", "2");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   const QDir out(QString::fromLocal8Bit(argv[1]));
