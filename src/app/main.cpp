@@ -2,49 +2,15 @@
 // starts the tank window (or raises the tank that is already running).
 #include <QApplication>
 #include <QMessageBox>
-#include <QPalette>
-#include <QStyleFactory>
-#include <QSurfaceFormat>
 
 #include "app/AppDelegate.h"
+#include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "render/TankError.h"
 #include "verify/Verify.h"
 
 namespace {
-
-// OpenGL 4.3 core for every context; the renderer brings its own depth texture.
-void setDefaultSurfaceFormat() {
-  QSurfaceFormat format;
-  format.setRenderableType(QSurfaceFormat::OpenGL);
-  format.setVersion(4, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(0);
-  format.setStencilBufferSize(0);
-  QSurfaceFormat::setDefaultFormat(format);
-}
-
-void useDarkLook(QApplication& application) {
-  application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  QPalette palette;
-  const QColor window(0x1e, 0x22, 0x24), base(0x14, 0x18, 0x1a), text(0xe8, 0xec, 0xec);
-  palette.setColor(QPalette::Window, window);
-  palette.setColor(QPalette::WindowText, text);
-  palette.setColor(QPalette::Base, base);
-  palette.setColor(QPalette::AlternateBase, window);
-  palette.setColor(QPalette::ToolTipBase, base);
-  palette.setColor(QPalette::ToolTipText, text);
-  palette.setColor(QPalette::Text, text);
-  palette.setColor(QPalette::Button, window);
-  palette.setColor(QPalette::ButtonText, text);
-  palette.setColor(QPalette::Highlight, QColor::fromRgbF(0.49f, 0.87f, 0.74f));
-  palette.setColor(QPalette::HighlightedText, QColor(0x0a, 0x24, 0x1f));
-  palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x70, 0x78, 0x78));
-  palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x70, 0x78, 0x78));
-  palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x70, 0x78, 0x78));
-  application.setPalette(palette);
-}
 
 QString failureMessage(const std::exception& error) {
   if (const auto* tankError = dynamic_cast<const ximo::TankError*>(&error)) {
@@ -54,17 +20,13 @@ QString failureMessage(const std::exception& error) {
 }
 
 int runTank(int argc, char** argv) {
-  setDefaultSurfaceFormat();
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  ximo::prepareApplication();
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("ximo"));
-  QApplication::setApplicationDisplayName(QStringLiteral("汐沫"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("ximo"));
+  ximo::setUpApplication(application);
 
   ximo::SingleInstance instance;
   if (instance.raiseRunning()) return 0;
 
-  useDarkLook(application);
   ximo::AppDelegate delegate;
   try {
     delegate.start();

@@ -1,0 +1,16 @@
+// What the windowed process sets up around its QApplication: the OpenGL surface format and the
+// shared GL contexts (before the application object exists), the dark look (after).
+#pragma once
+
+class QApplication;
+
+namespace ximo {
+
+// OpenGL 4.3 core for every context (no depth buffer: the renderer has its own depth texture),
+// and one share group for all of them. Call before the QApplication is created.
+void prepareApplication();
+
+// The program's names and its dark look (Fusion with a dark palette).
+void setUpApplication(QApplication& application);
+
+}  // namespace ximo
