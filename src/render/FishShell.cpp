@@ -1,0 +1,107 @@
+// The fish shell grid: 15 rows × 29 columns per side, pushed out inside the species' body ellipse,
+// in 32-bit float arithmetic.
+#include "render/FishShell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "render/TankError.h"
+
+namespace ximo {
+
+namespace {
+
+constexpr int rows = 15, columns = 29;
+constexpr int sideVertices = rows * columns;
+
+// Centre and radii in texture-square units.
+struct BodyEllipse {
+  float cx, cy, rx, ry;
+};
+
+BodyEllipse bodyEllipse(Species species) {
+  switch (species) {
+    case Species::tetra:
+      return {0.60f, 0.54f, 0.40f, 0.30f};
+    case Species::guppy:
+      return {0.74f, 0.48f, 0.27f, 0.19f};
+    case Species::angel:
+      return {0.60f, 0.43f, 0.36f, 0.20f};
+    case Species::cory:
+      return {0.60f, 0.56f, 0.40f, 0.29f};
+    case Species::clownfish:
+      return {0.59f, 0.54f, 0.38f, 0.31f};
+    case Species::blueTang:
+      return {0.59f, 0.53f, 0.39f, 0.32f};
+    case Species::yellowTang:
+      return {0.56f, 0.56f, 0.34f, 0.28f};
+    case Species::bannerfish:
+      return {0.62f, 0.70f, 0.32f, 0.19f};
+    case Species::flameAngel:
+      return {0.58f, 0.51f, 0.38f, 0.29f};
+    case Species::mandarinfish:
+      return {0.61f, 0.60f, 0.37f, 0.22f};
+  }
+  return {0.60f, 0.54f, 0.40f, 0.30f};
+}
+
+float thickness(Species species) {
+  return species == Species::angel ? 0.076f : 0.097f;
+}
+
+}  // namespace
+
+FishShellMesh fishShellMesh(Species species) {
+  const BodyEllipse body = bodyEllipse(species);
+  const float k = thickness(species);
+  FishShellMesh mesh;
+  mesh.vertices.reserve(2 * sideVertices);
+  mesh.indices.reserve(2 * (rows - 1) * (columns - 1) * 6);
+
+  for (int side = 0; side < 2; ++side) {
+    const float sign = side == 0 ? 1.0f : -1.0f;
+    for (int i = 0; i < rows; ++i) {
+      const float y = static_cast<float>(i) / 14.0f;
+      const float dy = (y - body.cy) / body.ry;
+      const float a = dy * dy;
+      for (int j = 0; j < columns; ++j) {
+        const float x = static_cast<float>(j) / 28.0f;
+        const float dx = (x - body.cx) / body.rx;
+        const float e = std::max(1.0f - dx * dx - a, 0.0f);
+        mesh.vertices.push_back(
+            {x, y, sign * (k * std::sqrt(e) + 0.00035f), std::pow(1.0f - x, 1.85f)});
+      }
+    }
+    const int base = side * sideVertices;
+    for (int r = 0; r < rows - 1; ++r) {
+      for (int c = 0; c < columns - 1; ++c) {
+        const auto g = static_cast<std::uint16_t>(base + columns * r + c);
+        const std::uint16_t triangles[6] = {
+            g,
+            static_cast<std::uint16_t>(g + 1),
+            static_cast<std::uint16_t>(g + columns),
+            static_cast<std::uint16_t>(g + columns),
+            static_cast<std::uint16_t>(g + 1),
+            static_cast<std::uint16_t>(g + columns + 1),
+        };
+        mesh.indices.insert(mesh.indices.end(), std::begin(triangles), std::end(triangles));
+      }
+    }
+  }
+  return mesh;
+}
+
+FishShell::FishShell(gpu::Device& device, Species species) {
+  const FishShellMesh mesh = fishShellMesh(species);
+  const std::string name(rawValue(species));
+  vertices = device.makeBuffer(mesh.vertices.data(), mesh.vertices.size() * sizeof(Float4),
+                               name + " shell vertices");
+  if (!vertices) throw TankError(tankMessage::fishMeshFailed);
+  indices = device.makeBuffer(mesh.indices.data(), mesh.indices.size() * sizeof(std::uint16_t),
+                              name + " shell indices");
+  if (!indices) throw TankError(tankMessage::fishMeshFailed);
+  count = static_cast<int>(mesh.indices.size());
+}
+
+}  // namespace ximo

@@ -1,0 +1,107 @@
+// The swimmer data readers: the mesh file's size rules in overflow-checked 64-bit arithmetic, and
+// the shape check of the stroke data.
+#include "render/SwimmerData.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "gpu/FileContents.h"
+#include "render/TankError.h"
+
+namespace ximo {
+
+namespace {
+
+constexpr std::size_t headerBytes = 16;
+constexpr std::size_t limbs = 4;
+constexpr std::size_t coordinates = 3;
+
+std::uint32_t word(std::string_view bytes, std::size_t index) {
+  unsigned char b[4];
+  std::memcpy(b, bytes.data() + index * 4, 4);
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+[[noreturn]] void unreadable() {
+  throw TankError(tankMessage::swimmerMotionUnreadable);
+}
+
+std::int64_t multiply(std::int64_t a, std::int64_t b) {
+  std::int64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) unreadable();
+  return product;
+}
+
+std::int64_t add(std::int64_t a, std::int64_t b) {
+  std::int64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum)) unreadable();
+  return sum;
+}
+
+// A JSON number that a 32-bit float holds (infinities and out-of-range values are not).
+bool floatNumber(const nlohmann::json& value, float& result) {
+  if (!value.is_number()) return false;
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) return false;
+  result = static_cast<float>(number);
+  return true;
+}
+
+}  // namespace
+
+SwimmerLayout swimmerLayout(std::string_view file) {
+  if (file.size() < headerBytes) throw TankError(tankMessage::swimmerModelIncomplete);
+  SwimmerLayout layout;
+  layout.vertexCount = word(file, 0);
+  layout.indexCount = word(file, 1);
+  layout.frames = word(file, 2);
+  layout.colorOffset = add(16, multiply(4, layout.indexCount));
+  layout.poseOffset = add(layout.colorOffset, multiply(16, layout.vertexCount));
+  if (layout.frames == 0) unreadable();
+  const std::int64_t size =
+      add(layout.poseOffset, multiply(16, multiply(layout.frames, layout.vertexCount)));
+  if (static_cast<std::uint64_t>(size) != file.size()) unreadable();
+  return layout;
+}
+
+SwimmerMesh readSwimmerMesh(const std::filesystem::path& file, gpu::Device& device) {
+  const std::string bytes = gpu::readWholeFile(file);
+  SwimmerMesh mesh;
+  static_cast<SwimmerLayout&>(mesh) = swimmerLayout(bytes);
+  mesh.mesh = device.makeBuffer(bytes.data(), bytes.size(), file.filename().string());
+  if (!mesh.mesh) unreadable();
+  return mesh;
+}
+
+HandTable decodeStrokeData(std::string_view text, std::int64_t frames) {
+  const nlohmann::json document = nlohmann::json::parse(text);
+  const auto incomplete = [] { return TankError(tankMessage::strokeDataIncomplete); };
+  if (!document.is_array() || static_cast<std::int64_t>(document.size()) != frames) {
+    throw incomplete();
+  }
+  HandTable hands;
+  hands.reserve(document.size());
+  for (const auto& frame : document) {
+    if (!frame.is_array() || frame.size() != limbs) throw incomplete();
+    auto& points = hands.emplace_back();
+    points.reserve(limbs);
+    for (const auto& entry : frame) {
+      if (!entry.is_array() || entry.size() != coordinates) throw incomplete();
+      std::array<float, 3> point{};
+      for (std::size_t lane = 0; lane < coordinates; ++lane) {
+        if (!floatNumber(entry[lane], point[lane])) throw incomplete();
+      }
+      points.push_back(point);
+    }
+  }
+  return hands;
+}
+
+HandTable readStrokeData(const std::filesystem::path& file, std::int64_t frames) {
+  return decodeStrokeData(gpu::readWholeFile(file), frames);
+}
+
+}  // namespace ximo

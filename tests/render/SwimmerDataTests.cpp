@@ -1,0 +1,162 @@
+// The swimmer data readers: the mesh file's size rules as one table, the upload of the whole file,
+// and the shapes of the stroke data; fixtures are written by the tests.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "gpu/recording/RecordingDevice.h"
+#include "render/SwimmerData.h"
+#include "render/TankError.h"
+
+namespace ximo {
+namespace {
+
+// A header of four little-endian words followed by `body` zero bytes.
+std::string meshFile(std::uint32_t vertices, std::uint32_t indices, std::uint32_t frames,
+                     std::size_t body, std::uint32_t reserved = 0) {
+  std::string bytes;
+  for (std::uint32_t word : {vertices, indices, frames, reserved}) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<char>(word >> shift));
+  }
+  bytes.append(body, '\0');
+  return bytes;
+}
+
+std::string failure(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const TankError& error) {
+    return error.message();
+  }
+  return "accepted";
+}
+
+TEST(SwimmerMeshFile, SizesAreCheckedExactlyAndWithoutOverflow) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;  // "accepted" or the TankError message
+  };
+  const std::string incomplete = "泳者模型不完整。", unreadable = "无法读取泳者动作。";
+  const std::vector<Case> cases = {
+      {"empty", "", incomplete},
+      {"15 bytes", std::string(15, '\0'), incomplete},
+      {"16 zero bytes: no frames", std::string(16, '\0'), unreadable},
+      {"2/3/1 in 92 bytes", meshFile(2, 3, 1, 76), "accepted"},
+      {"2/3/1 in 91 bytes", meshFile(2, 3, 1, 75), unreadable},
+      {"2/3/1 in 93 bytes", meshFile(2, 3, 1, 77), unreadable},
+      {"any reserved word", meshFile(2, 3, 1, 76, 0xDEADBEEF), "accepted"},
+      {"no vertices or indices", meshFile(0, 0, 5, 0), "accepted"},
+      {"frames 0 with a body", meshFile(2, 3, 0, 60), unreadable},
+      {"huge counts overflow 64 bits", meshFile(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0), unreadable},
+      {"huge frames", meshFile(0x10000000, 0, 0xFFFFFFFF, 0), unreadable},
+      {"huge indices", meshFile(1, 0xFFFFFFFF, 1, 32), unreadable},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(failure([&] { swimmerLayout(test.bytes); }), test.expected) << test.name;
+  }
+
+  const SwimmerLayout layout = swimmerLayout(meshFile(2, 3, 1, 76));
+  EXPECT_EQ(layout.vertexCount, 2);
+  EXPECT_EQ(layout.indexCount, 3);
+  EXPECT_EQ(layout.frames, 1);
+  EXPECT_EQ(layout.colorOffset, 28);
+  EXPECT_EQ(layout.poseOffset, 60);
+}
+
+class SwimmerFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ximo-swimmer-XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    directory_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+  std::filesystem::path write(const std::string& name, const std::string& bytes) {
+    std::ofstream(directory_ / name, std::ios::binary) << bytes;
+    return directory_ / name;
+  }
+  std::filesystem::path directory_;
+  gpu::recording::RecordingDevice device_;
+};
+
+TEST_F(SwimmerFilesTest, TheWholeMeshFileBecomesOneBuffer) {
+  std::string bytes = meshFile(2, 3, 1, 76);
+  bytes[40] = 7;  // inside the colour block
+  const SwimmerMesh mesh = readSwimmerMesh(write("crawl.bin", bytes), device_);
+  EXPECT_EQ(mesh.poseOffset, 60);
+  const auto* buffer = dynamic_cast<const gpu::recording::RecordingBuffer*>(mesh.mesh.get());
+  ASSERT_TRUE(buffer);
+  EXPECT_EQ(buffer->label(), "crawl.bin");
+  ASSERT_EQ(buffer->length(), 92u);
+  EXPECT_EQ(std::memcmp(buffer->contents().data(), bytes.data(), 92), 0);
+
+  device_.failNext(gpu::recording::Failure::buffer);
+  EXPECT_EQ(failure([&] { readSwimmerMesh(directory_ / "crawl.bin", device_); }),
+            "无法读取泳者动作。");
+}
+
+TEST_F(SwimmerFilesTest, MissingFilesThrowThePlatformsErrorNotATankError) {
+  for (const char* name : {"crawl.bin", "hands.json"}) {
+    try {
+      if (std::string(name) == "crawl.bin") {
+        readSwimmerMesh(directory_ / name, device_);
+      } else {
+        readStrokeData(directory_ / name, 1);
+      }
+      ADD_FAILURE() << name;
+    } catch (const TankError&) {
+      ADD_FAILURE() << name << ": a TankError";
+    } catch (const std::system_error& error) {
+      EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory) << name;
+      EXPECT_NE(std::string(error.what()).find(name), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(StrokeData, OnlyFramesOfFourPointsOfThreeNumbersAreAccepted) {
+  const std::string point = "[0.5, -1, 2e-3]";
+  const std::string frame = "[" + point + "," + point + "," + point + "," + point + "]";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const std::string incomplete = "划水动作数据不完整。";
+  const std::vector<Case> cases = {
+      {"two frames", "[" + frame + "," + frame + "]", "accepted"},
+      {"one frame too few", "[" + frame + "]", incomplete},
+      {"one frame too many", "[" + frame + "," + frame + "," + frame + "]", incomplete},
+      {"an entry of two numbers",
+       "[" + frame + ",[" + point + "," + point + "," + point + ",[1, 2]]]", incomplete},
+      {"an entry of four numbers",
+       "[" + frame + ",[" + point + "," + point + "," + point + ",[1, 2, 3, 4]]]", incomplete},
+      {"three points", "[" + frame + ",[" + point + "," + point + "," + point + "]]", incomplete},
+      {"a string for a number",
+       "[" + frame + ",[" + point + "," + point + "," + point + ",[1, \"2\", 3]]]", incomplete},
+      {"a number beyond a float",
+       "[" + frame + ",[" + point + "," + point + "," + point + ",[1, 1e39, 3]]]", incomplete},
+      {"an object", "{\"frames\": []}", incomplete},
+      {"a bare number", "2", incomplete},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(failure([&] { decodeStrokeData(test.text, 2); }), test.expected) << test.name;
+  }
+
+  const HandTable hands = decodeStrokeData("[" + frame + "," + frame + "]", 2);
+  ASSERT_EQ(hands.size(), 2u);
+  ASSERT_EQ(hands[1].size(), 4u);
+  EXPECT_EQ(hands[1][3], (std::array<float, 3>{0.5f, -1.0f, 0.002f}));
+}
+
+TEST(StrokeData, MalformedJsonPassesTheParsersError) {
+  EXPECT_THROW(decodeStrokeData("[[[1, 2, 3]", 1), nlohmann::json::parse_error);
+  EXPECT_THROW(decodeStrokeData("", 1), nlohmann::json::parse_error);
+}
+
+}  // namespace
+}  // namespace ximo
