@@ -1,0 +1,18 @@
+// Skins the rest-pose mesh onto a posed skeleton on the CPU and gives it smooth vertex normals.
+#pragma once
+
+#include <vector>
+
+#include "swimmer/Rig.h"
+#include "swimmer/Surfaces.h"
+
+namespace ximo::painter::swimmer {
+
+struct PosedMesh {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;  // unit length, outward
+};
+
+PosedMesh skin(const SkinnedMesh& mesh, const Pose& pose);
+
+}  // namespace ximo::painter::swimmer
