@@ -65,7 +65,7 @@ Configuration decodeMap(const json& map) { return Configuration::decode(map.dump
 }  // namespace
 
 void verify(const fs::path& directory) {
-  const std::shared_ptr<gpu::Device> device = gl::systemDefaultDevice();
+  const std::shared_ptr<gpu::Device> device = gpu::gl::systemDefaultDevice();
   if (!device) throw TankError("Metal 不可用");
 
   const ScratchDomain domain;

@@ -1,0 +1,158 @@
+// The composition of frames, checked on the recording backend: whole frames compared as text with
+// the expected files in frames/, the uniforms' lanes, particle batching, skipped frames.
+// Set XIMO_REGENERATE_FRAMES=1 to rewrite the expected files on purpose.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "RenderTestKit.h"
+#include "render/GpuRecords.h"
+
+namespace ximo::testing {
+namespace {
+
+std::string expectedFile(const std::string& name) {
+  return std::string(XIMO_FRAME_DIR) + "/" + name + ".txt";
+}
+
+// Compares the log with frames/<name>.txt, or writes that file when regenerating.
+void expectFrame(const std::vector<std::string>& lines, const std::string& name) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  if (std::getenv("XIMO_REGENERATE_FRAMES") != nullptr) {
+    std::ofstream(expectedFile(name)) << text;
+    return;
+  }
+  std::ifstream file(expectedFile(name));
+  ASSERT_TRUE(file) << "missing " << expectedFile(name);
+  std::stringstream expected;
+  expected << file.rdbuf();
+  EXPECT_EQ(text, expected.str()) << "frame " << name;
+}
+
+SceneUniforms uniformsOf(const gpu::recording::Log& log) {
+  for (const auto& entry : log.entries()) {
+    if (entry.line == "setVertexBytes slot=0 bytes=64") {
+      SceneUniforms uniforms;
+      std::memcpy(&uniforms, entry.bytes.data(), sizeof uniforms);
+      return uniforms;
+    }
+  }
+  ADD_FAILURE() << "no uniforms in the frame";
+  return {};
+}
+
+int countLines(const std::vector<std::string>& lines, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& line : lines) count += line.rfind(prefix, 0) == 0;
+  return count;
+}
+
+TEST(Frame, DefaultTankWithTheSwimmerOff) {
+  RendererKit kit;
+  kit.view.draw(kit.renderer());
+  expectFrame(kit.device->log().lines(), "default-tank");
+
+  // The pose is in the uniforms even though no swimmer is drawn.
+  const SceneUniforms uniforms = uniformsOf(kit.device->log());
+  const SwimmerPose pose = kit.renderer().simulation().pose(2);
+  EXPECT_EQ(uniforms.stroke.z, 0);
+  EXPECT_EQ(uniforms.stroke.w, static_cast<float>(ResourceFixture::vertexCount));
+  EXPECT_EQ(uniforms.swimmer.x, pose.x);
+  EXPECT_EQ(uniforms.swimmer.z, pose.scale);
+  EXPECT_EQ(uniforms.stroke.x, pose.sine);
+  EXPECT_EQ(uniforms.animation.x, static_cast<float>(ResourceFixture::frames));
+  EXPECT_EQ(uniforms.animation.y, 0);  // no waves, and no wave draw in the file
+  EXPECT_EQ(uniforms.animation.z, 0);
+  EXPECT_EQ(uniforms.env.z, 2);
+  EXPECT_EQ(uniforms.env.w, 200);
+}
+
+TEST(Frame, SwimmerWavesAndFoodOnTheReef) {
+  RendererKit kit;
+  kit.update([](Configuration& c) {
+    c.swimmer = true;
+    c.counts = {{"clownfish", 3}, {"cory", 1}};
+  });
+  kit.renderer().simulation().feed(0.5f);
+  for (int frame = 0; frame < 40; ++frame) kit.view.draw(kit.renderer(), 1.0 / 60);
+  kit.device->log().clear();
+  kit.view.draw(kit.renderer(), 1.0 / 60);
+  expectFrame(kit.device->log().lines(), "swimmer-reef");
+  const SceneUniforms uniforms = uniformsOf(kit.device->log());
+  EXPECT_EQ(uniforms.stroke.z, 1);
+  EXPECT_EQ(uniforms.animation.z, 2);
+  EXPECT_EQ(uniforms.animation.y,
+            static_cast<float>(kit.renderer().simulation().waves.size()));
+  EXPECT_GT(uniforms.animation.y, 0);
+}
+
+TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
+  RendererKit kit;
+  kit.view.draw(kit.renderer());
+  kit.update([](Configuration& c) { c.counts = {{"tetra", 0}, {"angel", 2}}; });
+  kit.device->log().clear();
+  kit.view.draw(kit.renderer());
+  const auto lines = kit.device->log().lines();
+  EXPECT_EQ(countLines(lines, "setPipeline fin"), 1);
+  EXPECT_EQ(countLines(lines, "drawIndexed count=4704 type=u16 buffer=angel shell indices"), 1);
+  EXPECT_EQ(countLines(lines, "setFragmentTexture slot=0 texture=tetra.png"), 0);
+  EXPECT_TRUE(kit.renderer().simulation().stock().at(Species::tetra).empty());
+}
+
+TEST(Frame, ParticlesGoInBatchesOfAtMost96) {
+  RendererKit kit;
+  kit.update([](Configuration& c) { c.counts = {}; });
+  AquariumSimulation& simulation = kit.renderer().simulation();
+  // 18 ambient bubbles plus 64 pellets, plus the bubbles and spray of the swimmer's splashes.
+  for (int feed = 0; feed < 7; ++feed) {
+    simulation.feed(0.5f);
+    simulation.tick(1, kit.store.config(), 2);
+  }
+  kit.update([](Configuration& c) { c.swimmer = true; });
+  for (int frame = 0; frame < 200; ++frame) {
+    kit.view.draw(kit.renderer(), 1.0 / 60);
+    if (simulation.particles(2).size() > 96) break;
+  }
+  kit.device->log().clear();
+  kit.view.draw(kit.renderer(), 0);  // dt 0: the particles of the last frame, unchanged
+  const std::size_t count = simulation.particles(2).size();
+  ASSERT_GT(count, 96u) << "the scene should need more than one batch";
+
+  std::vector<std::string> batches;
+  const auto lines = kit.device->log().lines();
+  bool inDrops = false;
+  for (const std::string& line : lines) {
+    if (line == "setPipeline particle") inDrops = true;
+    if (inDrops && line.rfind("setVertexBytes slot=1", 0) == 0) batches.push_back(line);
+  }
+  std::size_t expectedBatches = (count + 95) / 96;
+  ASSERT_EQ(batches.size(), expectedBatches);
+  for (std::size_t i = 0; i < expectedBatches; ++i) {
+    const std::size_t records = std::min<std::size_t>(96, count - i * 96);
+    EXPECT_EQ(batches[i], "setVertexBytes slot=1 bytes=" + std::to_string(records * 32));
+  }
+  EXPECT_EQ(countLines(lines, "drawPrimitives type=triangle start=0 count=6 instances=96"),
+            static_cast<int>(count / 96));
+}
+
+TEST(Frame, NoEncoderLeavesTheSimulationUntouched) {
+  RendererKit kit;
+  kit.view.draw(kit.renderer());
+  kit.view.draw(kit.renderer(), 1.0 / 60);
+  AquariumSimulation& simulation = kit.renderer().simulation();
+  const double elapsed = simulation.elapsed();
+  const std::uint64_t random = simulation.randomState();
+  const auto fishBefore = simulation.stock().at(Species::tetra).front().heading;
+  kit.device->failNext(gpu::recording::Failure::renderCommandEncoder);
+  kit.view.draw(kit.renderer(), 1.0 / 60);
+  EXPECT_EQ(simulation.elapsed(), elapsed);
+  EXPECT_EQ(simulation.randomState(), random);
+  EXPECT_EQ(simulation.stock().at(Species::tetra).front().heading, fishBefore);
+}
+
+}  // namespace
+}  // namespace ximo::testing

@@ -1,0 +1,103 @@
+// ResourceFixture: writes the fixture files with stb_image_write and plain byte strings.
+#include "ResourceFixture.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include "model/Species.h"
+
+namespace ximo::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const functionNames[][2] = {
+    {"plate", "vertex"},          {"environment", "fragment"},   {"fishVertex", "vertex"},
+    {"fishFragment", "fragment"}, {"swimmerVertex", "vertex"},   {"swimmerFragment", "fragment"},
+    {"sprayVertex", "vertex"},    {"sprayFragment", "fragment"}, {"dropVertex", "vertex"},
+    {"dropFragment", "fragment"},
+};
+
+void appendWord(std::string& bytes, std::uint32_t word) {
+  for (int i = 0; i < 4; ++i) bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
+}
+
+void writeImage(const fs::path& file, int width, int height, bool jpeg) {
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(width * height * 4), 200);
+  if (jpeg) {
+    stbi_write_jpg(file.c_str(), width, height, 4, pixels.data(), 90);
+  } else {
+    stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4);
+  }
+}
+
+}  // namespace
+
+std::string ResourceFixture::swimmerMesh(std::uint32_t vertices, std::uint32_t indices,
+                                         std::uint32_t frameCount) {
+  std::string bytes;
+  appendWord(bytes, vertices);
+  appendWord(bytes, indices);
+  appendWord(bytes, frameCount);
+  appendWord(bytes, 0xDEADBEEF);
+  for (std::uint32_t i = 0; i < indices; ++i) appendWord(bytes, i % std::max(vertices, 1u));
+  bytes.append(static_cast<std::size_t>(vertices) * 16, '\0');
+  bytes.append(static_cast<std::size_t>(vertices) * frameCount * 16, '\0');
+  return bytes;
+}
+
+std::string ResourceFixture::strokeData(std::uint32_t frameCount) {
+  std::string text = "[";
+  for (std::uint32_t f = 0; f < frameCount; ++f) {
+    text += f ? ",[" : "[";
+    for (int limb = 0; limb < 4; ++limb) {
+      text += limb ? "," : "";
+      text += "[" + std::to_string(limb - 1) + ".5," + std::to_string(f) + ",0.25]";
+    }
+    text += "]";
+  }
+  return text + "]";
+}
+
+ResourceFixture::ResourceFixture() {
+  std::random_device random;
+  directory_ = fs::temp_directory_path() / ("ximo-resources-" + std::to_string(random()));
+  fs::create_directories(directory_);
+  write("crawl.bin", swimmerMesh(vertexCount, indexCount, frames));
+  write("hands.json", strokeData(frames));
+  writeLibraryWithout({});
+  for (const char* backdrop : {"habitat.jpg", "stream.jpg", "reef.jpg"}) {
+    writeImage(path(backdrop), 16, 8, true);
+  }
+  for (Species species : allSpecies) {
+    writeImage(path(std::string(rawValue(species)) + ".png"), 8, 4, false);
+  }
+}
+
+ResourceFixture::~ResourceFixture() {
+  std::error_code ignored;
+  fs::remove_all(directory_, ignored);
+}
+
+void ResourceFixture::write(const std::string& name, const std::string& bytes) const {
+  std::ofstream(path(name), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void ResourceFixture::remove(const std::string& name) const { fs::remove(path(name)); }
+
+void ResourceFixture::writeLibraryWithout(const std::vector<std::string>& missing) const {
+  std::string text = "// fixture library\n";
+  for (const auto& [name, stage] : functionNames) {
+    if (std::find(missing.begin(), missing.end(), name) != missing.end()) continue;
+    text += std::string("#pragma function ") + name + " " + stage + "\nvoid main() {}\n";
+  }
+  write("Water.glsl", text);
+}
+
+}  // namespace ximo::testing

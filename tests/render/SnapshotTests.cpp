@@ -1,0 +1,100 @@
+// Snapshots on the headless GL device: the PNG has the requested size, its rows run top to bottom
+// and its colours come out in the right order; failures carry their messages.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include "RenderTestKit.h"
+#include "gpu/gl/GlDevice.h"
+#include "render/TankError.h"
+
+namespace ximo::testing {
+namespace {
+
+// The backdrop paints the upper half of the picture orange (1, 0.5, 0.25) and the lower half
+// blue; every other function draws nothing.
+const char* const twoToneLibrary = R"(// two tones
+#pragma function plate vertex
+void main() {
+  const vec2 corners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(0, 1), vec2(1, 0), vec2(1, 1));
+  gl_Position = vec4(corners[gl_VertexID] * 2.0 - 1.0, 0.0, 1.0);
+}
+#pragma function environment fragment
+layout(location = 0) out vec4 color;
+void main() {
+  vec4 env = slotVec4(0, 0u);
+  float height = env.w / env.z;
+  color = gl_FragCoord.y > height * 0.5 ? vec4(1.0, 0.5, 0.25, 1.0) : vec4(0.0, 0.0, 1.0, 1.0);
+}
+)";
+
+std::string emptyFunction(const char* name, const char* stage) {
+  std::string text = std::string("#pragma function ") + name + " " + stage + "\n";
+  if (std::string(stage) == "vertex") return text + "void main() { gl_Position = vec4(0, 0, 2, 1); }\n";
+  return text + "layout(location = 0) out vec4 color;\nvoid main() { color = vec4(0); }\n";
+}
+
+class Snapshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    device_ = gpu::gl::systemDefaultDevice();
+    if (!device_) GTEST_SKIP() << "no headless OpenGL 4.3 device on this machine";
+    std::string library = twoToneLibrary;
+    const char* others[][2] = {{"fishVertex", "vertex"},       {"fishFragment", "fragment"},
+                               {"swimmerVertex", "vertex"},    {"swimmerFragment", "fragment"},
+                               {"sprayVertex", "vertex"},      {"sprayFragment", "fragment"},
+                               {"dropVertex", "vertex"},       {"dropFragment", "fragment"}};
+    for (const auto& [name, stage] : others) library += emptyFunction(name, stage);
+    resources_.write("Water.glsl", library);
+    renderer_ = std::make_unique<TankRenderer>(device_, store_,
+                                               ResourceDirectory(resources_.directory()));
+  }
+
+  ResourceFixture resources_;
+  ScratchPreferences preferences_;
+  AquariumStore store_{preferences_.open()};
+  std::shared_ptr<gpu::Device> device_;
+  std::unique_ptr<TankRenderer> renderer_;
+};
+
+TEST_F(Snapshot, SizeOrientationAndByteOrder) {
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1400, 700}, Size{1440, 810}, Size{64, 31}}) {
+    const auto file = resources_.path("shot.png");
+    renderer_->snapshot(file, size.width, size.height);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, size.width);
+    EXPECT_EQ(height, size.height);
+    const unsigned char* top = pixels;
+    const unsigned char* bottom = pixels + (static_cast<std::size_t>(height - 1) * width) * 4;
+    EXPECT_EQ(top[0], 255);
+    EXPECT_NEAR(top[1], 128, 1);
+    EXPECT_NEAR(top[2], 64, 1);
+    EXPECT_EQ(top[3], 255);
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[2], 255);
+    stbi_image_free(pixels);
+  }
+  EXPECT_NEAR(renderer_->simulation().elapsed(), 3.0 / 30, 1e-6);  // 1/30 s per snapshot
+}
+
+TEST_F(Snapshot, Failures) {
+  auto messageOf = [&](const std::filesystem::path& file, int width, int height) {
+    try {
+      renderer_->snapshot(file, width, height);
+    } catch (const TankError& error) {
+      return error.message();
+    }
+    return std::string("written");
+  };
+  EXPECT_EQ(messageOf(resources_.path("no/such/folder/shot.png"), 64, 32), "无法保存鱼缸画面。");
+  EXPECT_EQ(messageOf(resources_.path("shot.png"), 0, 32), "无法创建预览画面。");
+  EXPECT_EQ(messageOf(resources_.path("shot.png"), 64, 32), "written");
+}
+
+}  // namespace
+}  // namespace ximo::testing
