@@ -160,7 +160,8 @@ void AppDelegate::start() {
 
   monitor_ = connect(window_.get(), &AquariumWindow::occlusionChanged, this, [this] {
     refreshPlayback();
-    updateChrome();
+    // The window's first appearance leaves the launch chrome to the hover timer.
+    if (!hoverTimer_ || !hoverTimer_->isActive()) updateChrome();
   });
   connect(powerMonitor_.get(), &PowerMonitor::powerStateChanged, this, [this] {
     canvas_->setPreferredFramesPerSecond(frameRate(screen()));

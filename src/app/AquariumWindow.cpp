@@ -55,6 +55,13 @@ void AquariumWindow::changeEvent(QEvent* event) {
   const bool fullScreen = isFullScreen();
   for (ResizeGrip* grip : grips_) grip->setVisible(!fullScreen);
   emit fullScreenChanged(fullScreen);
+  checkOcclusion();
+}
+
+void AquariumWindow::checkOcclusion() {
+  const bool occluded = isOccluded();
+  if (occluded == occluded_) return;
+  occluded_ = occluded;
   emit occlusionChanged();
 }
 
@@ -69,12 +76,12 @@ void AquariumWindow::watchWindowHandle() {
   watchingHandle_ = true;
   handle->installEventFilter(this);
   connect(handle, &QWindow::screenChanged, this, &AquariumWindow::screenChanged);
-  connect(handle, &QWindow::visibilityChanged, this, &AquariumWindow::occlusionChanged);
+  connect(handle, &QWindow::visibilityChanged, this, &AquariumWindow::checkOcclusion);
 }
 
 bool AquariumWindow::eventFilter(QObject* watched, QEvent* event) {
   // The handle's exposed state is already updated when its expose event is delivered.
-  if (watched == windowHandle() && event->type() == QEvent::Expose) emit occlusionChanged();
+  if (watched == windowHandle() && event->type() == QEvent::Expose) checkOcclusion();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -42,11 +42,14 @@ class AquariumWindow : public QWidget {
 
  private:
   void watchWindowHandle();
+  // Emits occlusionChanged when the window became visible or stopped being visible.
+  void checkOcclusion();
 
   TankContent* content_;
   QList<ResizeGrip*> grips_;
   bool inLiveResize_ = false;
   bool watchingHandle_ = false;
+  bool occluded_ = true;
 };
 
 }  // namespace ximo

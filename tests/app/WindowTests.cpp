@@ -23,9 +23,10 @@ class TankWindowTest : public ::testing::Test {
  protected:
   void SetUp() override { movePointer(5, 5); }
 
-  std::unique_ptr<Process> launch(std::vector<std::string> arguments = {}) {
+  std::unique_ptr<Process> launch(std::vector<std::string> arguments = {},
+                                  const std::vector<std::string>& environment = {}) {
     arguments.insert(arguments.begin(), XIMO_PROGRAM);
-    return std::make_unique<Process>(arguments, home_);
+    return std::make_unique<Process>(arguments, home_, environment);
   }
   // Launches the tank and waits for its window and its first frames.
   std::string launchTank(std::vector<std::string> arguments = {}) {
@@ -159,6 +160,19 @@ TEST_F(TankWindowTest, OnlyExactlyVerifyAndAPathVerify) {
   const std::string window = launchTank({"--Verify", out.string()});
   EXPECT_FALSE(window.empty()) << "\"--Verify <path>\" starts the window";
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(TankWindowTest, WithoutOpenGL43TheAlertShowsAndTheProgramQuits) {
+  // The driver offers only OpenGL 3.3: no device for the renderer.
+  tank_ = launch({}, {"MESA_GL_VERSION_OVERRIDE=3.3", "MESA_GLSL_VERSION_OVERRIDE=330"});
+  const auto alert = findTankWindow(20s);
+  ASSERT_TRUE(alert) << "no alert";
+  EXPECT_LT(windowGeometry(*alert).width(), 700) << "the alert, not the tank";
+  EXPECT_FALSE(tank_->waitForExit(500ms)) << "the alert waits for the user";
+  const QRect box = windowGeometry(*alert);
+  movePointer(box.center().x(), box.center().y());
+  key("Return");
+  EXPECT_EQ(tank_->waitForExit(10s), 1);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ void TempHome::writeConfiguration(const std::string& json) const {
   settings.sync();
 }
 
-Process::Process(const std::vector<std::string>& arguments, const TempHome& home) {
+Process::Process(const std::vector<std::string>& arguments, const TempHome& home,
+                 const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) {
     const std::string variable = *entry;
@@ -67,6 +68,7 @@ Process::Process(const std::vector<std::string>& arguments, const TempHome& home
   }
   environment.push_back("XDG_CONFIG_HOME=" + (home.path() / "config").string());
   environment.push_back("XDG_RUNTIME_DIR=" + (home.path() / "run").string());
+  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<char*> argv, envp;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);

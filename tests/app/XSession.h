@@ -36,7 +36,9 @@ class TempHome {
 // A running process (the tank, or the window manager).
 class Process {
  public:
-  Process(const std::vector<std::string>& arguments, const TempHome& home);
+  // `environment` entries (NAME=value) are added to this process's own.
+  Process(const std::vector<std::string>& arguments, const TempHome& home,
+          const std::vector<std::string>& environment = {});
   ~Process();  // kills the process if it still runs
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
