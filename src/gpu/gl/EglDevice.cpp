@@ -5,6 +5,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -136,6 +137,9 @@ std::vector<EGLDisplay> deviceDisplays(const char* clientExtensions,
 }  // namespace
 
 std::shared_ptr<Device> systemDefaultDevice(const DeviceOptions& options) {
+  // Mesa's EGL reports a missing driver on standard error; looking for a device prints nothing
+  // (a user's own EGL_LOG_LEVEL still wins).
+  setenv("EGL_LOG_LEVEL", "fatal", 0);
   const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   if (!clientExtensions) return nullptr;
   const PlatformDisplays displays(clientExtensions);
