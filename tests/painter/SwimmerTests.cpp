@@ -90,14 +90,20 @@ struct Swimmer {
   const Vertex& at(size_t frame, size_t vertex) const {
     return poses[frame * vertexCount + vertex];
   }
+  // Throws (and so fails the test) when hands.json is too short or holds something else.
   Point limb(size_t frame, size_t j) const {
-    const auto& p = hands[frame][j];
-    return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+    const auto& p = hands.at(frame).at(j);
+    return {p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>()};
   }
+  // The size the header promises equals the file's; counts beyond the file's size are rejected
+  // before they are multiplied.
   bool complete() const {
-    return bytes.size() >= 16 && bytes.size() == 16 + 4 * size_t{indexCount} +
-                                                     16 * size_t{vertexCount} +
-                                                     16 * size_t{frames} * vertexCount;
+    const size_t size = bytes.size();
+    if (size < 16 || vertexCount > size / 16 || frames > size / 16 || indexCount > size / 4) {
+      return false;
+    }
+    return size == 16 + 4 * size_t{indexCount} + 16 * size_t{vertexCount} +
+                       16 * size_t{frames} * vertexCount;
   }
 };
 
@@ -234,8 +240,8 @@ TEST_F(SwimmerFiles, EverySurfaceIsClosedAndWoundOutwards) {
   }
 }
 
-// Where limb `j` crosses the waterline downwards (the frame blend wraps from the last frame to the
-// first) and upwards, as fractions of a frame past the frame before the crossing.
+// Where limb `j` crosses the waterline going down (entries) and going up (exits) between
+// neighbouring frames, the last frame leading into the first; `frame` counts from frame 0.
 struct Crossing {
   float frame;
   Point at;

@@ -28,7 +28,7 @@ Transform at(Vec3 origin, const Mat3& rotation = {}) {
 Vec3 joint(Bone bone) {
   return restSkeleton[bone].joint;
 }
-// Legs, feet and thighs are modelled along +x and turned to point backwards.
+// Thighs, shins and feet are modelled along +x and turned to point backwards.
 const Mat3 backwards = rotationY(pi);
 
 // A half-ellipsoid pair sharing its equator: semi-axis `x` along the head's long axis, `up`
@@ -37,18 +37,20 @@ struct Ellipsoid {
   Vec3 centre;
   float x, up, down, side;
 
-  // How far a ray from `from` along unit `direction` runs before leaving the surface.
+  // How far a ray from `from` inside the surface along `direction` runs before leaving it.
   float exit(Vec3 from, Vec3 direction) const {
-    for (float height : {up, down}) {
-      const Vec3 scale{1 / x, 1 / height, 1 / side};
-      const Vec3 p{(from.x - centre.x) * scale.x, (from.y - centre.y) * scale.y,
-                   (from.z - centre.z) * scale.z};
-      const Vec3 d{direction.x * scale.x, direction.y * scale.y, direction.z * scale.z};
-      const float a = dot(d, d), b = dot(p, d), c = dot(p, p) - 1;
-      const float t = (-b + std::sqrt(std::max(0.0f, b * b - a * c))) / a;
-      if ((from.y + direction.y * t >= centre.y) == (height == up)) return t;
-    }
-    return 0;
+    const float throughTop = exitThrough(from, direction, up);
+    if (from.y + direction.y * throughTop >= centre.y) return throughTop;
+    return exitThrough(from, direction, down);
+  }
+  // The exit through the whole ellipsoid with the given y semi-axis.
+  float exitThrough(Vec3 from, Vec3 direction, float height) const {
+    const Vec3 scale{1 / x, 1 / height, 1 / side};
+    const Vec3 p{(from.x - centre.x) * scale.x, (from.y - centre.y) * scale.y,
+                 (from.z - centre.z) * scale.z};
+    const Vec3 d{direction.x * scale.x, direction.y * scale.y, direction.z * scale.z};
+    const float a = dot(d, d), b = dot(p, d), c = dot(p, p) - 1;
+    return (-b + std::sqrt(std::max(0.0f, b * b - a * c))) / a;
   }
   Vec3 normal(Vec3 p) const {
     const float height = p.y >= centre.y ? up : down;

@@ -31,7 +31,7 @@ Section sectionAt(const std::vector<Section>& sections, float at) {
   auto key = [&](int k) { return sections[static_cast<size_t>(std::clamp(k, 0, n - 1))]; };
   auto slope = [&](int k) {
     const Section a = key(k - 1), b = key(k + 1);
-    return b.at > a.at ? (b + a * -1) * (1 / (b.at - a.at)) : Section{};
+    return b.at > a.at ? (b + a * -1) * (1 / (b.at - a.at)) : Section{0, 0, 0, 0, 0, 0};
   };
   const Section p0 = key(i), p1 = key(i + 1);
   const float h = p1.at - p0.at, s = (at - p0.at) / h, s2 = s * s, s3 = s2 * s;
@@ -78,11 +78,9 @@ std::vector<Ring> ringsOf(const TubeShape& shape, float seam) {
   const int steps =
       std::max(0, static_cast<int>(std::lround((bodyEnd - bodyStart) / shape.spacing)));
   for (int j = 0; j <= steps; ++j) {
-    const float at =
-        steps == 0 ? bodyStart
-                   : mix(bodyStart, bodyEnd, static_cast<float>(j) / static_cast<float>(steps));
+    const float t = steps == 0 ? 0 : static_cast<float>(j) / static_cast<float>(steps);
+    const float at = mix(bodyStart, bodyEnd, t);
     rings.push_back({at, 1, at});
-    if (steps == 0) break;
   }
   for (int j = shape.capRings - 1; j >= 1; --j) {
     const float angle = 0.5f * pi * static_cast<float>(j) / static_cast<float>(shape.capRings);
