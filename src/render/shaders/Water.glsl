@@ -128,7 +128,8 @@ void main() {
   // haze towards the water colour, the light falling off downwards.
   float near = exp2(-under * 4.6);  // 1 at the surface, 0.5 a seventh of the view down
   float bed = smoothstep(0.72, 0.92, p.y);
-  float cs = caustic(q * 8.0, t) * (0.11 * near * near + 0.08 * bed + 0.012);
+  float patches = 0.5 + 0.5 * ripple(q.x * 0.9 + 0.4 * ripple(q.y * 1.3 - t * 0.017) + t * 0.011);
+  float cs = caustic(q * 10.0, t) * ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
   float sh = shafts(q, t) * 0.14 * sqrt(near);
   vec3 sun = code > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
   vec3 water = mix(back + (cs + sh) * sun * (1.0 - 0.55 * night), waterColour(code),
@@ -266,9 +267,8 @@ layout(location = 3) flat in float haze;
 layout(location = 0) out vec4 colour;
 
 void main() {
-  if (hidden > 0.0) discard;
-  vec4 texel = texture(ximoTexture0, sheet);
-  if (texel.a < 0.06) discard;
+  vec4 texel = texture(ximoTexture0, sheet);  // before any discard, so derivatives hold
+  if (hidden > 0.0 || texel.a < 0.06) discard;
   Scene s = scene();
   vec3 c = texel.rgb * shade;
   vec3 water = waterColour(s.animation.z) * 1.15;
@@ -354,7 +354,7 @@ void main() {
   if (below > 0.0) {
     float under = smoothstep(0.0, 0.004, below);
     vec3 water = waterColour(s.animation.z);
-    vec3 wet = mix(c * vec3(0.62, 0.78, 0.9), water, 0.32 + 0.25 * clamp(below * 20.0, 0.0, 1.0));
+    vec3 wet = mix(c * vec3(0.80, 0.90, 1.0), water, 0.18 + 0.2 * clamp(below * 14.0, 0.0, 1.0));
     c = mix(c, wet, under);
   }
   c = nightGrade(c, s.env.y);
@@ -430,8 +430,8 @@ void main() {
   float heightPixels = widthPixels / max(s.env.z, 1e-4);
 
   // Radii in pixels: a little larger than the lanes, never below a readable minimum.
-  float grow = kind > 1.5 ? 1.25 : (kind > 0.5 ? 1.7 : 1.5);
-  float least = kind > 1.5 ? 2.2 : (kind > 0.5 ? 2.0 : 1.4);
+  float grow = kind > 1.5 ? 0.95 : (kind > 0.5 ? 1.7 : 1.5);
+  float least = kind > 1.5 ? 1.8 : (kind > 0.5 ? 2.0 : 1.4);
   vec2 radius = vec2(geometry.z * widthPixels, geometry.w * heightPixels) * grow;
   radius = max(radius, vec2(least, least * geometry.w * heightPixels / max(geometry.z * widthPixels, 1e-4)));
   style.w = min(radius.x, radius.y);

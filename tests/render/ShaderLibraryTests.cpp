@@ -1,0 +1,351 @@
+// The shader library Water.glsl on the headless GL device: every pipeline links, and the plate,
+// fish and swimmer functions put their pixels where the tank's coordinates say.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gpu/Gpu.h"
+#include "gpu/gl/GlDevice.h"
+#include "render/FishShell.h"
+#include "render/GpuRecords.h"
+#include "render/PngWriter.h"
+
+namespace ximo {
+namespace {
+
+const std::filesystem::path waterLibrary = std::filesystem::path(XIMO_RESOURCE_DIR) / "Water.glsl";
+
+gpu::BlendState blending(bool on) {
+  if (!on) return {};
+  return {.enabled = true,
+          .sourceRGB = gpu::BlendFactor::sourceAlpha,
+          .destinationRGB = gpu::BlendFactor::oneMinusSourceAlpha,
+          .sourceAlpha = gpu::BlendFactor::one,
+          .destinationAlpha = gpu::BlendFactor::oneMinusSourceAlpha};
+}
+
+struct PipelineCase {
+  const char* label;
+  const char* vertex;
+  const char* fragment;
+  bool blended;
+};
+
+constexpr std::array<PipelineCase, 5> pipelines = {{
+    {"plate", "plate", "environment", false},
+    {"fin", "fishVertex", "fishFragment", true},
+    {"skin", "swimmerVertex", "swimmerFragment", false},
+    {"particle", "dropVertex", "dropFragment", true},
+    {"spray", "sprayVertex", "sprayFragment", true},
+}};
+
+// BGRA pixels, rows top to bottom.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> bytes;
+
+  std::array<int, 3> rgb(int x, int y) const {
+    const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {bytes[at + 2], bytes[at + 1], bytes[at]};
+  }
+  double rowLight(int y) const {
+    double sum = 0;
+    for (int x = 0; x < width; ++x) {
+      const auto [r, g, b] = rgb(x, y);
+      sum += 0.3 * r + 0.55 * g + 0.15 * b;
+    }
+    return sum / width;
+  }
+  int brightestRow(int from, int to) const {
+    int best = from;
+    for (int y = from; y <= to; ++y)
+      if (rowLight(y) > rowLight(best)) best = y;
+    return best;
+  }
+};
+
+class ShaderLibraryTest : public ::testing::Test {
+ protected:
+  static constexpr int width = 400;
+  static constexpr int height = 200;
+
+  void SetUp() override {
+    device_ = gpu::gl::systemDefaultDevice();
+    if (!device_) GTEST_SKIP() << "no headless OpenGL 4.3 device";
+    queue_ = device_->makeCommandQueue();
+    library_ = device_->makeLibrary(waterLibrary);
+    depth_ = device_->makeDepthStencilState(
+        {.compare = gpu::CompareFunction::less, .depthWriteEnabled = true, .label = "depth"});
+    uniforms_.env = {10.0f, 0.0f, 2.0f, float(width)};
+    uniforms_.animation = {1.0f, 0.0f, 0.0f, 0.0f};
+  }
+
+  std::shared_ptr<gpu::RenderPipelineState> pipeline(const PipelineCase& which) {
+    return device_->makeRenderPipelineState(
+        {.label = which.label,
+         .vertexFunction = library_->makeFunction(which.vertex),
+         .fragmentFunction = library_->makeFunction(which.fragment),
+         .colorFormat = gpu::PixelFormat::bgra8Unorm,
+         .depthFormat = gpu::PixelFormat::depth32Float,
+         .blend = blending(which.blended)});
+  }
+
+  // An image file the texture loader reads, from BGRA rows.
+  std::shared_ptr<gpu::Texture> texture(const std::string& name, int w, int h,
+                                        const std::vector<std::uint8_t>& bgra) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("ximo-shader-test-" + std::to_string(::getpid()) + "-" + name);
+    writePng(file, bgra, w, h);
+    auto loaded = device_->makeTextureLoader()->newTexture(file, {});
+    std::filesystem::remove(file);
+    return loaded;
+  }
+
+  std::shared_ptr<gpu::Texture> solid(int w, int h, std::array<std::uint8_t, 4> bgra) {
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < w * h; ++i) bytes.insert(bytes.end(), bgra.begin(), bgra.end());
+    return texture("solid.png", w, h, bytes);
+  }
+
+  // One pass: the uniforms and surface field in their slots, then `encode`; the picture read
+  // back once the GPU is done.
+  template <typename Encode>
+  Picture render(Encode encode) {
+    auto color = device_->makeTexture({.format = gpu::PixelFormat::bgra8Unorm,
+                                       .width = width,
+                                       .height = height,
+                                       .usage = gpu::textureUsageRenderTarget,
+                                       .storage = gpu::StorageMode::shared,
+                                       .label = "test colour"});
+    auto depth = device_->makeTexture({.format = gpu::PixelFormat::depth32Float,
+                                       .width = width,
+                                       .height = height,
+                                       .usage = gpu::textureUsageRenderTarget,
+                                       .storage = gpu::StorageMode::private_,
+                                       .label = "test depth"});
+    gpu::RenderPassDescriptor pass;
+    pass.color = {.texture = color, .load = gpu::LoadAction::clear, .clearColor = {0, 0, 0, 1}};
+    pass.depth = {.texture = depth, .load = gpu::LoadAction::clear, .clearDepth = 1.0};
+    auto commands = queue_->makeCommandBuffer();
+    auto encoder = commands->makeRenderCommandEncoder(pass);
+    encoder->setVertexBytes(&uniforms_, sizeof uniforms_, 0);
+    encoder->setFragmentBytes(&uniforms_, sizeof uniforms_, 0);
+    encoder->setFragmentBytes(field_.data(), sizeof field_, 1);
+    encode(*encoder);
+    encoder->endEncoding();
+    commands->commit();
+    commands->waitUntilCompleted();
+    EXPECT_EQ(commands->status(), gpu::CommandBuffer::Status::completed)
+        << commands->error().value_or("");
+    Picture picture{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
+    color->getBytes(picture.bytes.data(), width * 4, 0, 0, width, height);
+    return picture;
+  }
+
+  Picture plate(const std::shared_ptr<gpu::Texture>& backdrop) {
+    auto state = pipeline(pipelines[0]);
+    return render([&](gpu::RenderCommandEncoder& encoder) {
+      encoder.setRenderPipelineState(state);
+      encoder.setFragmentTexture(backdrop, 0);
+      encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 6);
+    });
+  }
+
+  std::shared_ptr<gpu::Device> device_;
+  std::shared_ptr<gpu::CommandQueue> queue_;
+  std::shared_ptr<gpu::Library> library_;
+  std::shared_ptr<gpu::DepthStencilState> depth_;
+  SceneUniforms uniforms_;
+  std::array<float, surfaceFieldCount> field_{};
+};
+
+TEST_F(ShaderLibraryTest, EveryPipelineCompilesAndLinks) {
+  for (const auto& which : pipelines) {
+    SCOPED_TRACE(which.label);
+    EXPECT_NO_THROW(EXPECT_NE(pipeline(which), nullptr));
+  }
+}
+
+TEST_F(ShaderLibraryTest, PlateDrawsTheSurfaceLineWhereTheFieldPutsIt) {
+  const auto grey = solid(64, 32, {128, 128, 128, 255});
+  const int still = int(std::lround(0.133 * height));
+
+  const Picture calm = plate(grey);
+  EXPECT_NEAR(calm.brightestRow(5, height / 2), still, 1);
+  // The air gap above the water is darker than the water just below it.
+  EXPECT_LT(calm.rowLight(still - 8), calm.rowLight(still + 8));
+
+  // A crest of 0.02 view heights everywhere lifts the line by 4 pixels.
+  field_.fill(0.02f);
+  const Picture raised = plate(grey);
+  EXPECT_NEAR(raised.brightestRow(5, height / 2), still - 4, 1);
+}
+
+TEST_F(ShaderLibraryTest, NightIsMoonlitBlueAndNeverBlack) {
+  const auto grey = solid(64, 32, {128, 128, 128, 255});
+  const Picture day = plate(grey);
+  uniforms_.env.y = 1.0f;
+  const Picture night = plate(grey);
+
+  const int y = height / 2;
+  const auto [r, g, b] = night.rgb(width / 2, y);
+  EXPECT_GT(b, r + 10);
+  EXPECT_LT(night.rowLight(y), day.rowLight(y));
+  EXPECT_GT(night.rowLight(y), 0.25 * day.rowLight(y));
+}
+
+// One opaque fish image: its head half (x ≥ 0.5, where the head is) green, the tail half red.
+class FishShaderTest : public ShaderLibraryTest {
+ protected:
+  void SetUp() override {
+    ShaderLibraryTest::SetUp();
+    if (!device_) return;
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const bool head = x >= 32;
+        bytes.insert(bytes.end(),
+                     {0, std::uint8_t(head ? 255 : 0), std::uint8_t(head ? 0 : 255), 255});
+      }
+    image_ = texture("fish.png", 64, 32, bytes);
+    shell_ = std::make_unique<FishShell>(*device_, Species::tetra);
+  }
+
+  Picture fish(const std::vector<FishInstance>& instances) {
+    auto state = pipeline(pipelines[1]);
+    return render([&](gpu::RenderCommandEncoder& encoder) {
+      encoder.setRenderPipelineState(state);
+      encoder.setFragmentTexture(image_, 0);
+      encoder.setVertexBytes(instances.data(), instances.size() * sizeof(FishInstance), 1);
+      encoder.setDepthStencilState(depth_);
+      encoder.setVertexBuffer(shell_->vertices, 0, 2);
+      encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, shell_->count,
+                                    gpu::IndexType::uint16, shell_->indices, 0,
+                                    int(instances.size()));
+    });
+  }
+
+  static FishInstance at(float x, float heading, float length, float depth = 1.0f) {
+    return {.body = {x, 0.5f, length, length},
+            .motion = {std::cos(heading), 0.0f, std::sin(heading), 0.0f},
+            .light = {depth, 0.0f, 0.0f, 0.0f}};
+  }
+
+  // Mostly green (the head) or mostly red (the tail), or neither.
+  static char part(const Picture& picture, int x, int y) {
+    const auto [r, g, b] = picture.rgb(x, y);
+    if (g > 2 * r + 20) return 'h';
+    if (r > 2 * g + 20) return 't';
+    return '-';
+  }
+
+  std::shared_ptr<gpu::Texture> image_;
+  std::unique_ptr<FishShell> shell_;
+};
+
+TEST_F(FishShaderTest, FacingLeftMirrorsAndBothHeadingsShowTheFish) {
+  // Large (one cell per grid step) and small (drawn with a coarser grid) fish alike.
+  for (const float length : {0.4f, 0.06f}) {
+    SCOPED_TRACE(length);
+    const int centre = width / 2, row = height / 2;
+    const int reach = int(length * width * 0.3f);
+    const Picture right = fish({at(0.5f, 0.0f, length)});
+    EXPECT_EQ(part(right, centre + reach, row), 'h');
+    EXPECT_EQ(part(right, centre - reach, row), 't');
+    const Picture left = fish({at(0.5f, 3.14159265f, length)});
+    EXPECT_EQ(part(left, centre + reach, row), 't');
+    EXPECT_EQ(part(left, centre - reach, row), 'h');
+  }
+}
+
+TEST_F(FishShaderTest, TurningTowardsTheViewerNarrowsTheFish) {
+  const auto span = [](const Picture& picture) {
+    int covered = 0;
+    for (int x = 0; x < picture.width; ++x)
+      if (part(picture, x, picture.height / 2) != '-') ++covered;
+    return covered;
+  };
+  const int side = span(fish({at(0.5f, 0.0f, 0.4f)}));
+  const int turning = span(fish({at(0.5f, 1.2f, 0.4f)}));
+  EXPECT_GT(side, 120);
+  EXPECT_LT(turning, side * 0.6);
+  EXPECT_GT(turning, 0);
+}
+
+TEST_F(FishShaderTest, NearerFishCoverFartherOnesWhateverTheOrder) {
+  // The nearer (depth 1, head green on the right) is drawn first, the farther one facing the
+  // other way on the same spot after it: the nearer one's head must still show.
+  const Picture picture = fish({at(0.5f, 0.0f, 0.4f, 1.0f), at(0.5f, 3.14159265f, 0.4f, 0.4f)});
+  EXPECT_EQ(part(picture, width / 2 + 40, height / 2), 'h');
+  EXPECT_EQ(part(picture, width / 2 - 40, height / 2), 't');
+}
+
+// A swimmer mesh of one triangle over two pose frames, laid out as in "crawl.bin".
+TEST_F(ShaderLibraryTest, SwimmerIsPlacedByThePoseProjectionAndBlendsFrames) {
+  struct Entry {
+    float a, b, c;
+    std::uint32_t d;
+  };
+  const std::uint32_t up = 511u << 10;  // normal (0, 1, 0)
+  const float skin = 0.0f;
+  std::vector<std::uint32_t> header = {3, 3, 2, 0, 0, 1, 2};
+  // Frame 0: a triangle around the body origin; frame 1: the same moved forward by 4 units.
+  const std::vector<Entry> pose = {{-1, -1, 0, up}, {1, -1, 0, up}, {0, 1, 0, up},   // frame 0
+                                   {3, -1, 0, up},  {5, -1, 0, up}, {4, 1, 0, up}};  // frame 1
+  std::vector<std::uint8_t> file(header.size() * 4);
+  std::memcpy(file.data(), header.data(), file.size());
+  const std::size_t colorOffset = file.size();
+  for (int i = 0; i < 3; ++i) {
+    const float colour[4] = {0.9f, 0.8f, 0.7f, skin};
+    file.insert(file.end(), reinterpret_cast<const std::uint8_t*>(colour),
+                reinterpret_cast<const std::uint8_t*>(colour) + 16);
+  }
+  const std::size_t poseOffset = file.size();
+  file.insert(file.end(), reinterpret_cast<const std::uint8_t*>(pose.data()),
+              reinterpret_cast<const std::uint8_t*>(pose.data()) + pose.size() * sizeof(Entry));
+  auto mesh = device_->makeBuffer(file.data(), file.size(), "test swimmer");
+
+  auto state = pipeline(pipelines[2]);
+  const auto draw = [&](float phase) {
+    // Reference point at the centre, 0.02 view widths per body unit, facing right.
+    uniforms_.swimmer = {0.5f, 0.6f, 0.02f, 1.0f};
+    uniforms_.stroke = {0.0f, phase, 1.0f, 3.0f};
+    uniforms_.animation = {2.0f, 0.0f, 0.0f, 0.0f};
+    return render([&](gpu::RenderCommandEncoder& encoder) {
+      encoder.setRenderPipelineState(state);
+      encoder.setDepthStencilState(depth_);
+      encoder.setVertexBuffer(mesh, poseOffset, 1);
+      encoder.setVertexBuffer(mesh, colorOffset, 2);
+      encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, 3, gpu::IndexType::uint32, mesh,
+                                    16);
+    });
+  };
+  const auto lit = [](const Picture& picture, float x, float y) {
+    const auto [r, g, b] = picture.rgb(int(x * width), int(y * height));
+    return r + g + b > 150;
+  };
+  // Body unit 0.02 wide: x = 0.5 + 0.02·px; y = 0.6 − 0.02·aspect·py.
+  const Picture first = draw(0.0f);
+  EXPECT_TRUE(lit(first, 0.5f, 0.62f));
+  EXPECT_FALSE(lit(first, 0.58f, 0.62f));
+  // Half way from frame 0 to frame 1 (phase 0.25 of two frames): moved forward by 2 units.
+  const Picture between = draw(0.25f);
+  EXPECT_TRUE(lit(between, 0.54f, 0.62f));
+  EXPECT_FALSE(lit(between, 0.5f - 0.01f, 0.62f));
+  // Frame 1 itself, then half way from the last frame back to the first.
+  const Picture second = draw(0.5f);
+  EXPECT_TRUE(lit(second, 0.58f, 0.62f));
+  EXPECT_FALSE(lit(second, 0.5f, 0.62f));
+  const Picture wrapping = draw(0.75f);
+  EXPECT_TRUE(lit(wrapping, 0.54f, 0.62f));
+}
+
+}  // namespace
+}  // namespace ximo
