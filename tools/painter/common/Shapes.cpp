@@ -159,11 +159,17 @@ Stroke::Stroke(std::vector<StrokePoint> points) : points_(std::move(points)) {
 }
 
 StrokeHit Stroke::nearest(Vec2 p) const {
+  std::vector<std::size_t> all(points_.size() > 1 ? points_.size() - 1 : points_.size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+  return nearest(p, all);
+}
+
+StrokeHit Stroke::nearest(Vec2 p, const std::vector<std::size_t>& segments) const {
   StrokeHit hit{std::numeric_limits<float>::max(), 0, 0};
   const std::size_t n = points_.size();
   if (n == 0) return hit;
   const float last = n > 1 ? static_cast<float>(n - 1) : 1;
-  for (std::size_t i = 0; i + 1 < std::max<std::size_t>(n, 2); ++i) {
+  for (const std::size_t i : segments) {
     const StrokePoint& a = points_[i];
     const StrokePoint& b = points_[std::min(i + 1, n - 1)];
     const Vec2 e = b.at - a.at, w = p - a.at;
@@ -178,6 +184,24 @@ StrokeHit Stroke::nearest(Vec2 p) const {
     }
   }
   return hit;
+}
+
+void Stroke::segmentsNearRow(float y, float margin, std::vector<std::size_t>& segments, float& left,
+                             float& right) const {
+  segments.clear();
+  left = std::numeric_limits<float>::max();
+  right = std::numeric_limits<float>::lowest();
+  const std::size_t n = points_.size();
+  const std::size_t count = n > 1 ? n - 1 : n;
+  for (std::size_t i = 0; i < count; ++i) {
+    const StrokePoint& a = points_[i];
+    const StrokePoint& b = points_[std::min(i + 1, n - 1)];
+    const float reach = std::max(a.radius, b.radius) + margin;
+    if (y < std::min(a.at.y, b.at.y) - reach || y > std::max(a.at.y, b.at.y) + reach) continue;
+    segments.push_back(i);
+    left = std::min(left, std::min(a.at.x, b.at.x) - reach);
+    right = std::max(right, std::max(a.at.x, b.at.x) + reach);
+  }
 }
 
 Box Stroke::bounds(float margin) const {

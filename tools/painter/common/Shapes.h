@@ -2,6 +2,7 @@
 // from smooth curves, and tapered strokes along open curves.
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "common/Canvas.h"
@@ -61,6 +62,11 @@ class Stroke {
  public:
   explicit Stroke(std::vector<StrokePoint> points);
   StrokeHit nearest(Vec2 p) const;
+  // The same, looking only at the listed segments (segment i joins point i and i + 1).
+  StrokeHit nearest(Vec2 p, const std::vector<std::size_t>& segments) const;
+  // The segments that can reach row y (pixel centre) within `margin`, and the columns they span.
+  void segmentsNearRow(float y, float margin, std::vector<std::size_t>& segments, float& left,
+                       float& right) const;
   Box bounds(float margin = 2) const;
   const std::vector<StrokePoint>& points() const { return points_; }
 
@@ -97,16 +103,27 @@ void fillOutline(Canvas& canvas, const Outline& outline, Shade&& shade, float so
   });
 }
 
-// Paints a stroke: shade(point, hit) gives the colour and opacity inside.
+// Paints a stroke: shade(point, hit) gives the colour and opacity inside. Each row only visits
+// the columns and segments that can reach it, so long thin strokes stay cheap.
 template <class Shade>
 void fillStroke(Canvas& canvas, const Stroke& stroke, Shade&& shade, float soft = 1) {
-  canvas.paint(stroke.bounds(soft + 1), [&](float x, float y) {
-    const Vec2 p{x, y};
-    const StrokeHit hit = stroke.nearest(p);
-    if (hit.distance > soft) return Paint{};
-    Paint paint = shade(p, hit);
-    paint.alpha *= coverage(hit.distance, soft);
-    return paint;
+  const Box box = canvas.clip(stroke.bounds(soft + 1));
+  parallelRows(box.y0, box.y1, (box.x1 - box.x0) / 4, [&](int first, int last) {
+    std::vector<std::size_t> segments;
+    for (int y = first; y < last; ++y) {
+      float left, right;
+      stroke.segmentsNearRow(y + 0.5f, soft + 1, segments, left, right);
+      if (segments.empty()) continue;
+      const int x0 = std::max(box.x0, static_cast<int>(std::floor(left)));
+      const int x1 = std::min(box.x1, static_cast<int>(std::ceil(right)) + 1);
+      for (int x = x0; x < x1; ++x) {
+        const Vec2 p{x + 0.5f, y + 0.5f};
+        const StrokeHit hit = stroke.nearest(p, segments);
+        if (hit.distance > soft) continue;
+        Paint paint = shade(p, hit);
+        canvas.blend(x, y, paint.color, paint.alpha * coverage(hit.distance, soft));
+      }
+    }
   });
 }
 

@@ -1,0 +1,66 @@
+// Water colour, light shafts and caustics.
+#include "backdrops/Water.h"
+
+#include <cmath>
+
+#include "common/CoarseField.h"
+#include "common/Noise.h"
+
+namespace ximo::painter {
+
+Color Water::at(float y) const {
+  if (y < 0.5f) return mix(top, middle, smoothstep(0.0f, 0.5f, y));
+  return mix(middle, bottom, smoothstep(0.5f, 1.0f, y));
+}
+
+void paintWater(Canvas& canvas, const Water& water) {
+  const Noise swirl(water.seed), fine(water.seed + 1);
+  const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+  // Large soft variations, as light scattered unevenly in the water.
+  const CoarseField variation(canvas.width(), canvas.height(), 8, [&](float x, float y) {
+    return 0.07f * swirl.fbm(x / 700, y / 420, 4) + 0.015f * fine(x / 90, y / 90);
+  });
+  canvas.paintAll([&](float x, float y) {
+    const float fy = y / h, fx = x / w;
+    Color c = water.at(fy) * (1 + variation.at(x, y));
+    // A brighter glow under the surface towards the centre, darker lower corners.
+    const float glow = std::exp(-std::pow((fx - 0.5f) / 0.45f, 2.0f)) * smoothstep(0.6f, 0.0f, fy);
+    c = c + water.light * (0.06f * glow);
+    const float corner = std::pow(std::fabs(fx - 0.5f) * 2, 2.5f) * smoothstep(0.3f, 1.0f, fy);
+    c = c * (1 - 0.28f * corner);
+    return Paint{c, 1};
+  });
+}
+
+void paintLightShafts(Canvas& canvas, const Water& water, float strength) {
+  const Noise rays(water.seed + 7), flicker(water.seed + 8);
+  const float h = static_cast<float>(canvas.height());
+  // Shafts lean a little to the right as they go down; each is a ridge of 1-D noise.
+  const CoarseField shafts(canvas.width(), canvas.height(), 4, [&](float x, float y) {
+    const float along = (x - 0.28f * y) / 260;
+    const float ridge = 0.5f + 0.5f * rays.fbm(along, 0.37f, 3);
+    return smoothstep(0.55f, 0.85f, ridge) * (0.7f + 0.3f * flicker(along * 3, y / 300));
+  });
+  canvas.paintAll([&](float x, float y) {
+    const float fy = y / h;
+    const float shaft = shafts.at(x, y);
+    const float fade = std::pow(1 - smoothstep(0.0f, 0.85f, fy), 1.6f);
+    return Paint{water.light, strength * 0.3f * shaft * fade};
+  });
+}
+
+float caustics(Vec2 p, unsigned seed, float scale, float squash) {
+  const Noise a(seed), b(seed + 1);
+  const Vec2 q{p.x / scale, p.y * squash / scale};
+  // Ridges where two warped noise fields cross zero make the bright network.
+  const float n1 = std::fabs(a(q.x + 0.4f * b(q.x * 0.5f, q.y * 0.5f), q.y));
+  const float n2 = std::fabs(b(q.x * 1.3f + 5.2f, q.y * 1.3f + 0.3f * a(q.y, q.x)));
+  const float c = std::pow(clamp01(1 - n1 * 2.2f), 6.0f) + std::pow(clamp01(1 - n2 * 2.2f), 6.0f);
+  return clamp01(c);
+}
+
+Canvas backdropLayer() {
+  return Canvas(backdropWidth, backdropHeight);
+}
+
+}  // namespace ximo::painter
