@@ -37,8 +37,9 @@ SwimmerLayout swimmerLayout(std::string_view file);
 SwimmerMesh readSwimmerMesh(const std::filesystem::path& file, gpu::Device& device);
 
 // Decodes stroke data: exactly `frames` elements, each of exactly 4 entries of exactly 3 numbers
-// that fit a 32-bit float; otherwise TankError("划水动作数据不完整。"). Malformed JSON throws
-// nlohmann::json::parse_error.
+// that fit a 32-bit float; otherwise TankError("划水动作数据不完整。"). Text the JSON decoder
+// rejects throws its own nlohmann::json::exception: parse_error when malformed, out_of_range for a
+// number beyond a double.
 HandTable decodeStrokeData(std::string_view text, std::int64_t frames);
 
 // Reads and decodes "hands.json"; a file that cannot be read throws the platform's

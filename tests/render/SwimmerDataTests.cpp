@@ -153,9 +153,11 @@ TEST(StrokeData, OnlyFramesOfFourPointsOfThreeNumbersAreAccepted) {
   EXPECT_EQ(hands[1][3], (std::array<float, 3>{0.5f, -1.0f, 0.002f}));
 }
 
-TEST(StrokeData, MalformedJsonPassesTheParsersError) {
+TEST(StrokeData, TextTheJsonDecoderRejectsPassesItsError) {
   EXPECT_THROW(decodeStrokeData("[[[1, 2, 3]", 1), nlohmann::json::parse_error);
   EXPECT_THROW(decodeStrokeData("", 1), nlohmann::json::parse_error);
+  // Found by fuzzing: a number beyond a double is the decoder's out_of_range, not a parse_error.
+  EXPECT_THROW(decodeStrokeData("[[[1e400, 2, 3]]]", 1), nlohmann::json::out_of_range);
 }
 
 }  // namespace
