@@ -159,6 +159,9 @@ void AppDelegate::start() {
   window_->activateWindow();
 
   monitor_ = connect(window_.get(), &AquariumWindow::occlusionChanged, this, [this] {
+    if (allDesktopsSupported() && !store_.isFullScreen()) {
+      applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));
+    }
     refreshPlayback();
     // The window's first appearance leaves the launch chrome to the hover timer.
     if (!hoverTimer_ || !hoverTimer_->isActive()) updateChrome();
@@ -311,7 +314,9 @@ void AppDelegate::setFloating(QWidget& window, bool floating) {
 }
 
 void AppDelegate::applyAllDesktops(bool allDesktops) {
-  if (allDesktops == onAllDesktops_) return;
+  // Only a window the window manager already manages (it has been shown on screen) can be moved
+  // to all desktops; the occlusion handler applies the setting again when that happens.
+  if (allDesktops == onAllDesktops_ || window_->isOccluded()) return;
   onAllDesktops_ = allDesktops;
   showOnAllDesktops(*window_, allDesktops);
 }
