@@ -27,7 +27,7 @@ bool holdsFourLimbs(const HandTable& hands) {
 }  // namespace
 
 AquariumSimulation::AquariumSimulation(HandTable hands, const Configuration& config, WallClock now)
-    : now_(now ? std::move(now) : WallClock(&std::chrono::system_clock::now)),
+    : now_(now ? std::move(now) : [] { return std::chrono::system_clock::now(); }),
       hands_(std::move(hands)),
       scale_(lensScale(config.lens)),
       lastFeedTime_(-std::numeric_limits<double>::infinity()) {
@@ -81,6 +81,8 @@ void AquariumSimulation::stockTank(const Configuration& config) {
       newcomer.seed = random_.next() * 6.283f;
       newcomer.variation = random_.next();
       newcomer.depth = random_.next() * 0.64f + 0.36f;
+      tracks_[static_cast<std::size_t>(species)][fish.size()] =
+          fishTrack(species, newcomer, fish.size());
       fish.push_back(newcomer);
     }
   }

@@ -16,6 +16,7 @@
 
 #include "model/Configuration.h"
 #include "model/Species.h"
+#include "simulation/FishTrack.h"
 #include "simulation/RandomSource.h"
 #include "simulation/Records.h"
 
@@ -82,18 +83,23 @@ class AquariumSimulation {
   std::uint64_t randomState() const { return random_.state(); }
 
  private:
-  // Per-frame constants of the fish update, shared by every fish of one instances() call.
+  // Constants of the fish update shared by every fish of one instances() call: the frame's, and
+  // the species' (bob amplitude, depth-to-height factor and food reach differ for bottom
+  // dwellers).
   struct FishFrame {
     float aspect, imageRatio, dt, time;
     double elapsed;
     float escapeDecay, idleTurn, chaseTurn, forageEase;
+    float width, tailSpeed, bob, lift, reach;
   };
 
   void sampleLight(const Configuration& config, bool snapLight);
   void stockTank(const Configuration& config);
-  FishInstance moveFish(HabitatFish& fish, Species kind, std::size_t index, const FishFrame& frame);
+  FishInstance moveFish(HabitatFish& fish, const FishTrack& track, float& headingCosine,
+                        const FishFrame& frame);
   std::optional<std::size_t> chooseFood(const HabitatFish& fish, Float2 head, float reach,
                                         float aspect) const;
+  void viewFood();
   void movePellets(float dt);
   void addWave(Wave wave);
   void ageWaves(float dt);
@@ -119,6 +125,20 @@ class AquariumSimulation {
   std::int64_t pelletID_ = 0;
   double lastFeedTime_;
   std::vector<Float2> startled_;
+
+  // Each fish's track, fixed when the fish is created (it depends on seed, variation and place).
+  std::array<std::array<FishTrack, Configuration::maximumCount>, allSpecies.size()> tracks_{};
+  // cos of each fish's heading as its last update left it (valid while the heading is present).
+  std::array<std::array<float, Configuration::maximumCount>, allSpecies.size()> headingCosines_{};
+
+  // The pellets under water in array order, lane by lane, for the food search of one instances()
+  // call. Slots from `count` on lie far outside the tank; the slot count is a multiple of 4.
+  struct FoodView {
+    std::array<float, maximumPellets> x, y;
+    std::array<std::size_t, maximumPellets> pellet;  // index into pellets_
+    std::size_t count = 0;
+  };
+  FoodView food_{};
 
   // Reused output storage of the per-frame readers.
   std::array<FishInstance, Configuration::maximumCount> fishRecords_{};

@@ -10,17 +10,6 @@ namespace ximo {
 
 namespace {
 
-// Constants that differ between bottom dwellers and the others.
-struct Habit {
-  float bob;    // vertical bob amplitude
-  float lift;   // how far the track's z shifts the fish on screen
-  float reach;  // food search radius, tank widths
-};
-
-Habit habit(Species kind) {
-  return bottomDweller(kind) ? Habit{0.011f, 0.32f, 0.22f} : Habit{0.039f, 0.67f, 0.39f};
-}
-
 constexpr float startleRadius = 0.37f;
 constexpr float startleStrength = 0.46f;
 constexpr float escapeSpring = 11.0f;  // per second²
@@ -41,39 +30,59 @@ float separation(Float2 delta, float aspect) {
 
 }  // namespace
 
+void AquariumSimulation::viewFood() {
+  constexpr float faraway = 1e18f;
+  food_.x.fill(faraway);
+  food_.y.fill(faraway);
+  food_.count = 0;
+  for (std::size_t i = 0; i < pellets_.size() && food_.count < maximumPellets; ++i) {
+    if (!pellets_[i].underwater) continue;  // fish never notice food still in the air
+    food_.x[food_.count] = pellets_[i].point.x;
+    food_.y[food_.count] = pellets_[i].point.y;
+    food_.pellet[food_.count] = i;
+    ++food_.count;
+  }
+}
+
 std::optional<std::size_t> AquariumSimulation::chooseFood(const HabitatFish& fish, Float2 head,
                                                           float reach, float aspect) const {
   if (fish.foodID) {
-    for (std::size_t i = 0; i < pellets_.size(); ++i) {
-      if (pellets_[i].id == *fish.foodID) return i;
+    // Identities grow along the array, so the chased pellet is found by bisection.
+    const auto found =
+        std::lower_bound(pellets_.begin(), pellets_.end(), *fish.foodID,
+                         [](const Pellet& pellet, std::int64_t id) { return pellet.id < id; });
+    if (found != pellets_.end() && found->id == *fish.foodID) {
+      return static_cast<std::size_t>(found - pellets_.begin());
     }
   }
-  // Nearest pellet in the water within reach; the earlier one wins a tie.
+  // Separations four slots at a time (the compiler vectorises the fixed inner loop), then the
+  // nearest within reach in array order, so that the earlier pellet wins a tie.
+  std::array<float, maximumPellets> distance;
+  for (std::size_t base = 0; base < food_.count; base += 4) {
+    for (std::size_t i = base; i < base + 4; ++i) {
+      distance[i] = separation(Float2{food_.x[i], food_.y[i]} - head, aspect);
+    }
+  }
   std::optional<std::size_t> nearest;
   float best = reach;
-  for (std::size_t i = 0; i < pellets_.size(); ++i) {
-    if (!pellets_[i].underwater) continue;
-    const float distance = separation(pellets_[i].point - head, aspect);
-    if (distance < best) {
-      best = distance;
-      nearest = i;
+  for (std::size_t i = 0; i < food_.count; ++i) {
+    if (distance[i] < best) {
+      best = distance[i];
+      nearest = food_.pellet[i];
     }
   }
   return nearest;
 }
 
-FishInstance AquariumSimulation::moveFish(HabitatFish& fish, Species kind, std::size_t index,
-                                          const FishFrame& frame) {
+FishInstance AquariumSimulation::moveFish(HabitatFish& fish, const FishTrack& track,
+                                          float& headingCosine, const FishFrame& frame) {
   const float aspect = frame.aspect;
-  const FishTrack track = fishTrack(kind, fish, index);
   const TrackPoint at = trackPoint(track, frame.elapsed);
-  const Habit traitsOfHabit = habit(kind);
 
   // Two bob cycles per lap; the idle tilt follows the bob's slope.
   const float w = 0.4f * fish.seed + 4.0f * pi * at.distance / at.perimeter;
-  const Float2 onTrack{
-      at.x, track.laneHeight + traitsOfHabit.bob * std::sin(w) + traitsOfHabit.lift * at.z};
-  const float idleTilt = traitsOfHabit.bob * 0.95f * std::cos(w);
+  const Float2 onTrack{at.x, track.laneHeight + frame.bob * std::sin(w) + frame.lift * at.z};
+  const float idleTilt = frame.bob * 0.95f * std::cos(w);
 
   // Splashes push the fish straight away, harder the nearer they land.
   for (const Float2 point : startled_) {
@@ -90,25 +99,27 @@ FishInstance AquariumSimulation::moveFish(HabitatFish& fish, Species kind, std::
       (fish.escapeVelocity - fish.escape * escapeSpring * frame.dt) * frame.escapeDecay;
   fish.escape += fish.escapeVelocity * frame.dt;
 
-  const float size = traits(kind).width * (0.78f + 0.37f * fish.depth) *
-                     (0.9f + 0.2f * fish.variation) * (1.0f + 0.9f * at.z);
+  const float size = frame.width * (0.78f + 0.37f * fish.depth) * (0.9f + 0.2f * fish.variation) *
+                     (1.0f + 0.9f * at.z);
 
   const float heading = fish.heading.value_or(at.angle);
   const Float2 base = onTrack + fish.escape;
   const float headReach = headDistance * size;
-  const Float2 headOffset{headReach * std::cos(heading), headReach * (fish.tilt * aspect)};
+  const float cosine = fish.heading ? headingCosine : std::cos(heading);
+  const Float2 headOffset{headReach * cosine, headReach * (fish.tilt * aspect)};
   const Float2 head = base + fish.forageOffset + headOffset;
 
   Float2 forageTarget{};
   float targetHeading = at.angle;
   float targetTilt = idleTilt;
   bool feeding = false;  // chasing or eating this frame: the faster rates apply
-  if (const auto target = chooseFood(fish, head, traitsOfHabit.reach, aspect)) {
+  if (const auto target = chooseFood(fish, head, frame.reach, aspect)) {
     feeding = true;
     const Pellet& pellet = pellets_[*target];
     const Float2 delta = pellet.point - head;
     if (separation(delta, aspect) < std::max(eatRadius * size, eatFloor)) {
       pellets_.erase(pellets_.begin() + static_cast<std::ptrdiff_t>(*target));
+      viewFood();
       fish.foodID.reset();
       ++eaten;
     } else {
@@ -127,6 +138,7 @@ FishInstance AquariumSimulation::moveFish(HabitatFish& fish, Species kind, std::
   const float newHeading = heading + std::atan2(std::sin(turn), std::cos(turn)) *
                                          (feeding ? frame.chaseTurn : frame.idleTurn);
   fish.heading = newHeading;
+  headingCosine = std::cos(newHeading);
 
   // Approach the forage target at up to vmax, slowing linearly within vmax / gain of it.
   const Float2 error = forageTarget - fish.forageOffset;
@@ -139,9 +151,9 @@ FishInstance AquariumSimulation::moveFish(HabitatFish& fish, Species kind, std::
 
   const Float2 drawn = base + fish.forageOffset;
   const float t = frame.time;
-  const float tail = fish.seed + traits(kind).tailSpeed * t + 0.7f * std::sin(1.7f * t + fish.seed);
+  const float tail = fish.seed + frame.tailSpeed * t + 0.7f * std::sin(1.7f * t + fish.seed);
   return {{drawn.x, drawn.y, size, size * aspect / frame.imageRatio},
-          {std::cos(newHeading), tail, std::sin(newHeading), 0.0f},
+          {headingCosine, tail, std::sin(newHeading), 0.0f},
           {fish.depth, fish.tilt, 0.0f, 0.0f}};
 }
 

@@ -13,7 +13,8 @@ std::span<const FishInstance> AquariumSimulation::instances(Species kind, float 
   if (entry == stock_.end()) return {};
   std::vector<HabitatFish>& fish = entry->second;
 
-  // Easing factors are the same for every fish of the frame.
+  const SpeciesTraits looks = traits(kind);
+  const bool bottom = bottomDweller(kind);
   const FishFrame frame{.aspect = aspect,
                         .imageRatio = imageRatio,
                         .dt = dt,
@@ -22,11 +23,19 @@ std::span<const FishInstance> AquariumSimulation::instances(Species kind, float 
                         .escapeDecay = std::exp(-5.3f * dt),
                         .idleTurn = 1.0f - std::exp(-10.0f * dt),
                         .chaseTurn = 1.0f - std::exp(-4.3f * dt),
-                        .forageEase = 1.0f - std::exp(-5.2f * dt)};
+                        .forageEase = 1.0f - std::exp(-5.2f * dt),
+                        .width = looks.width,
+                        .tailSpeed = looks.tailSpeed,
+                        .bob = bottom ? 0.011f : 0.039f,
+                        .lift = bottom ? 0.32f : 0.67f,
+                        .reach = bottom ? 0.22f : 0.39f};
 
+  const auto& tracks = tracks_[static_cast<std::size_t>(kind)];
+  viewFood();
   const std::size_t count = std::min(fish.size(), fishRecords_.size());
   for (std::size_t i = 0; i < count; ++i) {
-    const FishInstance record = moveFish(fish[i], kind, i, frame);
+    const FishInstance record =
+        moveFish(fish[i], tracks[i], headingCosines_[static_cast<std::size_t>(kind)][i], frame);
     // Stable insertion by depth, ascending: equal depths keep their array order.
     std::size_t slot = i;
     while (slot > 0 && fishRecords_[slot - 1].light.x > record.light.x) {

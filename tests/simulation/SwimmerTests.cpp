@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "TestTank.h"
+#include "simulation/RandomSource.h"
 
 namespace ximo {
 namespace {
@@ -112,6 +113,66 @@ TEST(Swimmer, KicksAtMostOncePerTick) {
     kicks += sim.waves.size() > before ? 1 : 0;
   }
   EXPECT_NEAR(kicks, 10.0 / 0.235, 1.5);  // about once per 0.235 s
+}
+
+TEST(Swimmer, KickSplashDrawsItsParticlesInOrder) {
+  // Both lenses: the splash scales with k = scale / 0.022.
+  for (const Lens lens : {Lens::close, Lens::miniature}) {
+    SCOPED_TRACE(rawValue(lens));
+    Configuration config = swimming();
+    config.lens = lens;
+    AquariumSimulation sim(dryHands(), config);
+    sim.tick(0.5f, config, 2.0f);  // one kick, nothing else draws
+    const SwimmerPose pose = sim.pose(2.0f);
+    const float k = pose.scale / 0.022f;
+    const float x = pose.x - 8.5f * pose.scale * pose.cosine;
+    ASSERT_EQ(sim.waves.size(), 1u);
+    EXPECT_EQ(sim.waves[0].z, (0.009f * 0.17f + 0.002f) * k);
+    EXPECT_EQ(sim.waves[0].w, 0.008f * 0.17f * k + 0.009f);
+
+    RandomSource replay;
+    ASSERT_EQ(sim.drops().size(), 8u);
+    for (std::size_t j = 0; j < 8; ++j) {
+      SCOPED_TRACE(j);
+      const Particle& drop = sim.drops()[j];
+      const bool bubble = j % 3 == 0;
+      EXPECT_EQ(drop.radius, (0.00065f + 0.00175f * replay.next()) * k);
+      const float offset = (replay.next() - 0.5f) * 0.02f * k;
+      const float y = bubble ? 0.133f + (0.012f + 0.049f * replay.next()) * k : 0.133f;
+      EXPECT_EQ(drop.point, (Float2{x + offset, y}));
+      EXPECT_EQ(drop.velocity.x, ((replay.next() - 0.5f) * 0.14f - 0.037f * pose.cosine) * k);
+      if (bubble) {
+        EXPECT_EQ(drop.velocity.y, -(0.023f + 0.047f * replay.next()));
+        EXPECT_EQ(drop.life, 0.52f + 0.43f * replay.next());
+        EXPECT_EQ(drop.type, 1);
+      } else {
+        EXPECT_EQ(drop.velocity.y, -(0.07f + 0.21f * replay.next()) * k * (0.5f + 0.5f * 0.17f));
+        EXPECT_EQ(drop.life, 1.0f);
+        EXPECT_EQ(drop.type, 0);
+      }
+      EXPECT_EQ(drop.age, 0.0f);
+    }
+    EXPECT_EQ(sim.randomState(), replay.state());  // 3 bubbles × 6 draws + 5 drops × 4
+  }
+}
+
+TEST(Drops, SprayFallsBackAndBubblesRiseOut) {
+  AquariumSimulation sim(dryHands(), swimming());
+  sim.tick(0.5f, swimming(), 2.0f);
+  std::vector<Particle> previous = sim.drops();
+  const Configuration still = tankWith({});  // swimmer off: no new splashes
+  for (int i = 0; i < 120 && !sim.drops().empty(); ++i) {
+    sim.tick(1.0f / 60.0f, still, 2.0f);
+    for (const Particle& drop : sim.drops()) {
+      EXPECT_LT(drop.age, drop.life);
+      const bool fellBack = drop.type == 0 && drop.point.y > 0.136f && drop.velocity.y > 0.0f;
+      const bool roseOut = drop.type == 1 && drop.point.y < AquariumSimulation::surface;
+      EXPECT_FALSE(fellBack || roseOut);
+    }
+    EXPECT_LE(sim.drops().size(), previous.size());
+    previous = sim.drops();
+  }
+  EXPECT_TRUE(sim.drops().empty());  // all gone within a second
 }
 
 TEST(Swimmer, LimbEntrySplashesOnceAndStartlesNearbyFish) {
