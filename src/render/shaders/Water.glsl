@@ -142,10 +142,13 @@ void main() {
   // Air gap: the back glass through air, darker and greyer, a diagonal sheen on the front glass,
   // a little light from the water, and the rim of the tank along the top edge.
   float above = max(-below, 0.0) * heightPixels;  // pixels above the surface
-  vec3 air = mix(vec3(dot(back, vec3(0.3, 0.5, 0.2))), back, 0.45) * 0.36 + vec3(0.035, 0.05, 0.06);
+  float fromTop = p.y / surfaceLine;  // 0 at the top edge, 1 at the still water line
+  vec3 air = mix(vec3(dot(back, vec3(0.3, 0.5, 0.2))), back, 0.55) * (0.26 + 0.16 * fromTop) +
+             vec3(0.03, 0.045, 0.055);
+  // The water's own colour reflected in the glass just above the surface.
+  air += (back * 0.5 + 0.1) * 0.35 * exp2(-above * 0.12);
   float sheen = clamp(1.0 - abs(fract(q.x * 0.55 - p.y * 1.6 + 0.2) - 0.5) * 5.0, 0.0, 1.0);
-  air += vec3(0.06, 0.075, 0.085) * sheen * sheen * (0.4 + 4.5 * p.y);
-  air += vec3(0.05, 0.07, 0.075) / (1.0 + above * 0.1);
+  air += vec3(0.06, 0.075, 0.085) * sheen * sheen * (0.4 + 0.6 * fromTop);
   float top = p.y * heightPixels;  // pixels from the top edge
   air = mix(air, vec3(0.015, 0.02, 0.024), clamp(1.0 - top / 7.0, 0.0, 1.0));
   air += vec3(0.10, 0.12, 0.13) * max(1.0 - abs(top - 7.5), 0.0);
