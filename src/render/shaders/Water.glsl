@@ -163,13 +163,9 @@ void main() {
 }
 
 #pragma function fishVertex vertex
-layout(location = 0) out vec2 sheet;           // texture coordinates
-layout(location = 1) out float shade;          // light from above on the bulge
-layout(location = 2) out float hidden;         // 1 on culled vertices
-layout(location = 3) flat out float haze;      // 0 near … 1 far
-
-// The species texture, read here only for a coarse "is anything around" alpha test.
-layout(binding = 0) uniform sampler2D fishCoverage;
+layout(location = 0) out vec2 sheet;       // texture coordinates
+layout(location = 1) out float shade;      // light from above on the bulge
+layout(location = 2) flat out float haze;  // 0 near … 1 far
 
 const int columns = 29;
 const int rows = 15;
@@ -181,6 +177,13 @@ vec4 shellVertex(int side, int row, int column) {
   return slotVec4(2, uint(side * sideVertices + r * columns + c));
 }
 
+// llvmpipe shades every vertex through both sides of every branch and sets up triangles on one
+// thread, so this function stays short and sheds triangles in two ways:
+// - Only the side facing the viewer is drawn: every vertex of the other side goes to one point
+//   outside the view, and its triangles are dropped before rasterization.
+// - Small fish use every second or fourth row and column of the grid. Each vertex takes the place
+//   and values of the next kept one, so the kept grid's triangles come out whole and every other
+//   triangle has two equal corners, no area, and costs almost nothing.
 void main() {
   Scene s = scene();
   float aspect = s.env.z;
@@ -191,12 +194,8 @@ void main() {
   vec4 light = slotVec4(1, at + 2u);   // depth (0.36 far … 1 near), tilt
   float cosine = motion.x;
   float sine = motion.z;
-  float depth = light.x;
 
-  // Level of detail: small fish use every second or fourth row and column of the grid. Each
-  // vertex takes the place and values of the next kept one, so the kept grid's triangles come
-  // out whole and every other triangle has two equal corners, no area, and costs almost
-  // nothing. Coarse cells stay within about 11 pixels.
+  // Coarse cells stay within about 11 pixels.
   float cellPixels = max(body.z * widthPixels / float(columns - 1),
                          body.w * widthPixels / aspect / float(rows - 1));
   int step = 4.0 * cellPixels <= 11.0 ? 4 : (2.0 * cellPixels <= 11.0 ? 2 : 1);
@@ -206,36 +205,14 @@ void main() {
   int column = min((index % columns + step - 1) / step * step, columns - 1);
   vec4 v = shellVertex(sideIndex, row, column);  // x, y on the texture, half-thickness, tail weight
   sheet = v.xy;
-  haze = clamp((1.0 - depth) / 0.64, 0.0, 1.0);
+  haze = clamp((1.0 - light.x) / 0.64, 0.0, 1.0);
 
-  // Culling. Only the side facing the viewer is drawn; a vertex whose surroundings (about two
-  // cells each way, from a coarse mip level) hold no opaque texel is dropped too. Dropped
-  // vertices all go to one point, so a triangle of dropped vertices has no area; a triangle with
-  // some dropped vertices lies in an empty cell, and its fragments are discarded.
-  vec2 texels = vec2(textureSize(fishCoverage, 0));
-  float cell = max(texels.x / float(columns - 1), texels.y / float(rows - 1));
-  float coverage = textureLod(fishCoverage, v.xy, log2(cell * 2.0 * float(step))).a;
-  bool backSide = v.z * cosine < 0.0;
-  hidden = (backSide || coverage < 0.004) ? 1.0 : 0.0;
-  float nearZ = 0.1 + 0.8 * (1.0 - depth);  // nearer fish take smaller depth values
-  if (backSide) {
-    // The whole far side: one point outside the view, rejected before rasterization.
-    shade = 1.0;
-    gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
-    return;
-  }
-  if (hidden > 0.5) {
-    // Within the fish, so that a triangle with only some corners here stays small.
-    shade = 1.0;
-    gl_Position = clipFromTank(body.xy, nearZ + 0.05);
-    return;
-  }
-
-  // Tail wave: a lateral bend travelling towards the tail, strongest where the weight is.
-  float wave = motion.y - 2.6 * (1.0 - v.x);
-  float lateral = 0.13 * v.w * sin(wave);
+  // Tail wave: a lateral bend travelling towards the tail, strongest where the weight is; from
+  // the side it shortens the tail and sways it a little up and down.
+  float beat = sin(motion.y - 2.6 * (1.0 - v.x));
+  float lateral = 0.13 * v.w * beat;
   float forward = (v.x - 0.5) - 0.35 * lateral * lateral / max(1.0 - v.x, 0.08);
-  float up = (v.y - 0.5) + 0.05 * v.w * sin(wave - 0.6);
+  float up = (v.y - 0.5) + 0.04 * v.w * beat;
 
   // Body frame in view widths: forward along the heading, sideways (thickness plus the bend);
   // turned by the heading, so a fish turning towards the viewer narrows and shows its thickness.
@@ -243,12 +220,12 @@ void main() {
   float along = forward * length;
   float side = (v.z + lateral) * length;
   vec2 screen = vec2((cosine * along - sine * side) * aspect, up * body.w);  // view heights
-  float toward = sine * along + cosine * side;  // towards the viewer
+  float toward = sine * along + cosine * side;                               // towards the viewer
 
   // Tilt: the slope turns the body about its centre, nose down for positive tilt.
-  float angle = atan(light.y) * (cosine < 0.0 ? -1.0 : 1.0);
-  float ca = cos(angle), sa = sin(angle);
-  screen = vec2(ca * screen.x - sa * screen.y, sa * screen.x + ca * screen.y);
+  float slope = cosine < 0.0 ? -light.y : light.y;
+  vec2 turn = vec2(1.0, slope) / sqrt(1.0 + slope * slope);  // cos, sin of the angle
+  screen = vec2(turn.x * screen.x - turn.y * screen.y, turn.y * screen.x + turn.x * screen.y);
   vec2 p = body.xy + vec2(screen.x / aspect, screen.y);
 
   // Light from above on the bulge: the slope of the half-thickness across the rows.
@@ -259,19 +236,20 @@ void main() {
   float facing = -dzdy / max(heightRatio, 0.05);            // > 0 where the surface looks up
   shade = 0.86 + 0.5 * facing / sqrt(1.0 + facing * facing) + 0.9 * lateral;
 
-  gl_Position = clipFromTank(p, nearZ - 0.02 * toward / max(length, 1e-4));
+  float nearZ = 0.1 + 0.8 * (1.0 - light.x);  // nearer fish take smaller depth values
+  gl_Position = v.z * cosine < 0.0 ? vec4(-2.0, -2.0, 0.0, 1.0)
+                                   : clipFromTank(p, nearZ - 0.02 * toward / max(length, 1e-4));
 }
 
 #pragma function fishFragment fragment
 layout(location = 0) in vec2 sheet;
 layout(location = 1) in float shade;
-layout(location = 2) in float hidden;
-layout(location = 3) flat in float haze;
+layout(location = 2) flat in float haze;
 layout(location = 0) out vec4 colour;
 
 void main() {
-  vec4 texel = texture(ximoTexture0, sheet);  // before any discard, so derivatives hold
-  if (hidden > 0.0 || texel.a < 0.06) discard;
+  vec4 texel = texture(ximoTexture0, sheet);
+  if (texel.a < 0.06) discard;  // nothing of it reaches the depth buffer
   Scene s = scene();
   vec3 c = texel.rgb * shade;
   vec3 water = waterColour(s.animation.z) * 1.15;
