@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -75,13 +74,17 @@ TEST_F(VerifyRun, WritesThePreviewsAndLeavesTheUsersSettingsAlone) {
 
   const ProcessResult result = run({"--verify", previews.string()});
   ASSERT_EQ(result.status, 0) << result.err;
-  EXPECT_TRUE(std::regex_match(
-      result.out,
-      std::regex("Stream rendered, fish consumed ([1-9][0-9]*) of 10 pellets\\.\n"
-                 "Verified 240 consecutive feeds, bounded food and waves, legacy scene migration.\n"
-                "Verified both swimmer scales, day/night, six marine species, automatic and manual "
-                "habitats, 0/240 fish, and preference migration\\.\n")))
-      << result.out;
+  const std::string prefix = "Stream rendered, fish consumed ";
+  const std::string rest =
+      " of 10 pellets.\n"
+      "Verified 240 consecutive feeds, bounded food and waves, legacy scene migration.\n"
+      "Verified both swimmer scales, day/night, six marine species, automatic and manual "
+      "habitats, 0/240 fish, and preference migration.\n";
+  ASSERT_EQ(result.out.rfind(prefix, 0), 0u) << result.out;
+  std::size_t digits = 0;
+  const int eaten = std::stoi(result.out.substr(prefix.size()), &digits);
+  EXPECT_GE(eaten, 1);
+  EXPECT_EQ(result.out.substr(prefix.size() + digits), rest) << result.out;
   EXPECT_EQ(slurp(root_ / "config/ximo/ximo.conf"), settings);
   EXPECT_EQ(configFiles(), std::vector<std::string>({"ximo", "ximo.conf"}));  // no scratch domain
 
