@@ -2,6 +2,7 @@
 #include "simulation/FishTrack.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace ximo {
 
@@ -37,14 +38,24 @@ FishTrack fishTrack(Species kind, const HabitatFish& fish, std::size_t index) {
   return {};
 }
 
+double remainderOf(double a, float p) {
+  // With n = ⌊a/p⌋, the rounded quotient q is n or n + 1. q·p is exact (q < 2^29, p has 24
+  // bits), so is a − q·p, which lies in [−p, p), and so is adding p back when it is negative.
+  const auto wide = static_cast<double>(p);
+  if (!(a >= 0.0 && wide > 0.0 && a / wide < 0x1p29)) return std::fmod(a, wide);
+  const auto q = static_cast<double>(static_cast<std::int64_t>(a / wide));
+  const double r = a - q * wide;
+  return r < 0.0 ? r + wide : r;
+}
+
 TrackPoint trackPoint(const FishTrack& track, double elapsed) {
   const float length = track.straight;
   const float r = track.radius;
   const float bend = pi * r;  // length of one end
   const float perimeter = 2.0f * (length + bend);
-  const auto d = static_cast<float>(
-      std::fmod(static_cast<double>(track.phaseOffset) + static_cast<double>(track.speed) * elapsed,
-                static_cast<double>(perimeter)));
+  const double travelled =
+      static_cast<double>(track.phaseOffset) + static_cast<double>(track.speed) * elapsed;
+  const auto d = static_cast<float>(remainderOf(travelled, perimeter));
   const float half = length / 2.0f;
   if (d < length) return {0.5f - half + d, -r, 0.0f, d, perimeter};  // far straight, rightwards
   if (d < length + bend) {                                           // right end

@@ -28,6 +28,10 @@ struct TrackPoint {
 // The track of the fish at `index` in its species' array.
 FishTrack fishTrack(Species kind, const HabitatFish& fish, std::size_t index);
 
+// a modulo p (p widened to 64 bits) exactly as std::fmod gives it for a ≥ 0 and p > 0, without
+// its slow bitwise division; other inputs go to std::fmod.
+double remainderOf(double a, float p);
+
 // The track position after `elapsed` seconds; the distance is reduced in 64-bit arithmetic.
 TrackPoint trackPoint(const FishTrack& track, double elapsed);
 

@@ -33,17 +33,20 @@ std::span<const FishInstance> AquariumSimulation::instances(Species kind, float 
   const auto& tracks = tracks_[static_cast<std::size_t>(kind)];
   viewFood();
   const std::size_t count = std::min(fish.size(), fishRecords_.size());
+  auto& cosines = headingCosines_[static_cast<std::size_t>(kind)];
+  std::array<FishInstance, Configuration::maximumCount> moved;
+  std::array<std::size_t, Configuration::maximumCount> order;
   for (std::size_t i = 0; i < count; ++i) {
-    const FishInstance record =
-        moveFish(fish[i], tracks[i], headingCosines_[static_cast<std::size_t>(kind)][i], frame);
+    moved[i] = moveFish(fish[i], tracks[i], cosines[i], frame);
     // Stable insertion by depth, ascending: equal depths keep their array order.
     std::size_t slot = i;
-    while (slot > 0 && fishRecords_[slot - 1].light.x > record.light.x) {
-      fishRecords_[slot] = fishRecords_[slot - 1];
+    while (slot > 0 && fish[order[slot - 1]].depth > fish[i].depth) {
+      order[slot] = order[slot - 1];
       --slot;
     }
-    fishRecords_[slot] = record;
+    order[slot] = i;
   }
+  for (std::size_t k = 0; k < count; ++k) fishRecords_[k] = moved[order[k]];
   return {fishRecords_.data(), count};
 }
 

@@ -7,6 +7,7 @@
 
 #include "TestTank.h"
 #include "simulation/FishTrack.h"
+#include "simulation/RandomSource.h"
 
 namespace ximo {
 namespace {
@@ -39,6 +40,29 @@ TEST(FishTrack, StadiumPiecesTable) {
   // The distance wraps after one perimeter, reduced in double precision.
   const double lap = static_cast<double>(2.0f * (0.5f + bend));
   EXPECT_NEAR(trackPoint(track, 1000 * lap + 0.4).x, 0.65f, 1e-5f);
+}
+
+TEST(FishTrack, RemainderEqualsFmodExactly) {
+  // Random and adversarial dividends (just below, at and above multiples of the perimeter).
+  RandomSource random;
+  const float perimeters[] = {1.3967f, 0.99f, 2.0f * (0.72f + pi * 0.066f), 1e-3f};
+  for (const float p : perimeters) {
+    const double wide = static_cast<double>(p);
+    for (int i = 0; i < 20000; ++i) {
+      const double a = static_cast<double>(random.next()) * 1e5 * wide;
+      ASSERT_EQ(remainderOf(a, p), std::fmod(a, wide)) << a;
+      const double multiple = std::floor(a / wide) * wide;
+      for (const double b :
+           {multiple, std::nextafter(multiple, 0.0), std::nextafter(multiple, 1e300)}) {
+        ASSERT_EQ(remainderOf(b, p), std::fmod(b, wide)) << b;
+      }
+    }
+    for (const double odd : {0.0, -1.0, 1e300, static_cast<double>(NAN)}) {
+      const double expected = std::fmod(odd, wide);
+      const double got = remainderOf(odd, p);
+      EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected)));
+    }
+  }
 }
 
 TEST(FishTrack, TetraSchoolsOfSeven) {
