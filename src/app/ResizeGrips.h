@@ -13,8 +13,8 @@ class ResizeGrip : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int thickness = 5;      // points along an edge
-  static constexpr int cornerLength = 14;  // points each way at a corner
+  static constexpr int thickness = 5;     // points along an edge
+  static constexpr int cornerLength = 8;  // points each way at a corner, clear of the lights
 
   struct Hooks {
     std::function<void()> began;

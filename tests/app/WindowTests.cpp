@@ -1,8 +1,11 @@
 // The real tank window on a virtual X server (each test runs in its own xvfb-run, 1440 × 900):
 // it opens at its rectangle and draws the tank, a click feeds, pausing stops drawing, the chrome
-// hides and shows with the pointer, closing quits with status 0, a second launch raises the
-// first (this one under openbox, which can minimize), and only "--verify <path>" verifies.
+// hides and shows with the pointer, a secondary click opens the settings beside the tank, the
+// grips resize at 2:1, closing quits with status 0, and only "--verify <path>" verifies. Tests
+// that need a window manager (minimizing, window states, desktops) start openbox themselves.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "XSession.h"
 
@@ -160,6 +163,107 @@ TEST_F(TankWindowTest, OnlyExactlyVerifyAndAPathVerify) {
   const std::string window = launchTank({"--Verify", out.string()});
   EXPECT_FALSE(window.empty()) << "\"--Verify <path>\" starts the window";
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST_F(TankWindowTest, ASecondaryClickOpensTheSettingsBesideTheTank) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect tank = windowGeometry(window);
+  click(tank.center().x(), tank.center().y(), 3);
+  std::string panel;
+  for (int i = 0; i < 50 && panel.empty(); ++i) {
+    sleepFor(100ms);
+    for (const std::string& id : programWindows()) {
+      if (id != window) panel = id;
+    }
+  }
+  ASSERT_FALSE(panel.empty()) << "no settings panel";
+  EXPECT_EQ(programWindows().size(), 2u) << "no context menu or other window";
+  const QRect frame = windowGeometry(panel);
+  EXPECT_EQ(frame.width(), 370);
+  // Left of the tank with 9 points between, inside the screen's 5-point margin.
+  EXPECT_EQ(frame.x(), tank.x() - 9 - 370);
+  EXPECT_GE(frame.y(), 5);
+  EXPECT_LE(frame.y() + frame.height(), 900 - 5);
+  EXPECT_EQ(frame.y(), std::min(tank.y(), 900 - 5 - frame.height()));  // tops aligned if room
+
+  // Closing hides it; the menu shortcut shows it again, placed the same way.
+  key("Escape");
+  for (int i = 0; i < 30 && programWindows().size() > 1; ++i) sleepFor(100ms);
+  ASSERT_EQ(programWindows().size(), 1u);
+  shell("xdotool windowfocus " + window);  // without a window manager focus stays nowhere
+  key("ctrl+comma");
+  for (int i = 0; i < 30 && programWindows().size() < 2; ++i) sleepFor(100ms);
+  ASSERT_EQ(programWindows().size(), 2u);
+  for (const std::string& id : programWindows()) {
+    if (id != window) {
+      EXPECT_EQ(windowGeometry(id), frame);
+    }
+  }
+}
+
+TEST_F(TankWindowTest, ACornerDragResizesAtTwoToOneAndIsRemembered) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect start = windowGeometry(window);
+  drag(start.topLeft() + QPoint(3, 3), start.topLeft() + QPoint(-148, -74));
+  sleepFor(500ms);
+  const QRect resized = windowGeometry(window);
+  // 151 points wider or 77 points taller (154 wider): the corner follows the larger pull.
+  EXPECT_NEAR(resized.width(), std::max(start.width() + 151, 2 * (start.height() + 77)), 1);
+  EXPECT_NEAR(resized.height() * 2, resized.width(), 1);
+  EXPECT_EQ(resized.right(), start.right());  // the opposite corner stays
+  EXPECT_NEAR(resized.bottom(), start.bottom(), 1);
+
+  movePointer(resized.center().x(), resized.center().y());
+  key("ctrl+q");
+  ASSERT_EQ(tank_->waitForExit(10s), 0);
+  const std::string again = launchTank();
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(windowGeometry(again), resized) << "the frame and width of the last run";
+}
+
+TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
+  const auto manager = startWindowManager(home_);
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect normal = windowGeometry(window);
+  const auto has = [&](const char* state) {
+    const auto states = windowStates(window);
+    return std::find(states.begin(), states.end(), state) != states.end();
+  };
+  EXPECT_TRUE(has("_NET_WM_STATE_ABOVE")) << "pinned by default";
+  movePointer(normal.center().x(), normal.center().y());
+  key("ctrl+t");
+  sleepFor(500ms);
+  EXPECT_FALSE(has("_NET_WM_STATE_ABOVE"));
+  key("ctrl+t");
+  sleepFor(500ms);
+  EXPECT_TRUE(has("_NET_WM_STATE_ABOVE"));
+
+  key("ctrl+super+f");
+  sleepFor(1200ms);
+  EXPECT_EQ(windowGeometry(window), QRect(0, 0, 1440, 900));
+  EXPECT_TRUE(has("_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_FALSE(has("_NET_WM_STATE_ABOVE")) << "full screen is at the normal level";
+  key("ctrl+f");  // feeds, and leaves full screen alone
+  sleepFor(300ms);
+  EXPECT_TRUE(has("_NET_WM_STATE_FULLSCREEN"));
+  key("F11");
+  sleepFor(1200ms);
+  EXPECT_EQ(windowGeometry(window), normal);
+  EXPECT_FALSE(has("_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_TRUE(has("_NET_WM_STATE_ABOVE")) << "pinning comes back";
+}
+
+TEST_F(TankWindowTest, AllDesktopsFollowsTheSettingUnderAWindowManager) {
+  home_.writeConfiguration(
+      R"({"counts":{"tetra":8},"showsOnAllDesktops":true,"lighting":"白昼","lens":"近景",)"
+      R"("swimmer":false,"pinned":false})");
+  const auto manager = startWindowManager(home_);
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  EXPECT_EQ(windowDesktop(window), 0xFFFFFFFFu);
 }
 
 TEST_F(TankWindowTest, WithoutOpenGL43TheAlertShowsAndTheProgramQuits) {

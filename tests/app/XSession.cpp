@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -180,12 +182,73 @@ QRect windowGeometry(const std::string& window) {
   return QRect(x, y, width, height);
 }
 
-bool windowVisible(const std::string& window) {
+std::vector<std::string> programWindows() {
   std::istringstream ids(shell("xdotool search --onlyvisible --name '^汐沫$'"));
-  for (std::string id; ids >> id;) {
-    if (id == window) return true;
+  std::vector<std::string> windows;
+  for (std::string id; ids >> id;) windows.push_back(id);
+  return windows;
+}
+
+bool windowVisible(const std::string& window) {
+  const auto windows = programWindows();
+  return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+namespace {
+
+// One 32-bit-item property of a window, as a list of items.
+std::vector<std::uint32_t> windowProperty(const std::string& window, const char* name,
+                                          xcb_atom_t type) {
+  std::vector<std::uint32_t> items;
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return items;
   }
-  return false;
+  auto* atom = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  if (atom && atom->atom != XCB_ATOM_NONE) {
+    auto* property = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(std::stoul(window)), atom->atom,
+                         type, 0, 64),
+        nullptr);
+    if (property && property->format == 32) {
+      const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(property));
+      items.assign(values, values + xcb_get_property_value_length(property) / 4);
+    }
+    std::free(property);
+  }
+  std::free(atom);
+  xcb_disconnect(connection);
+  return items;
+}
+
+std::string atomName(xcb_atom_t atom) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  std::string name;
+  auto* reply = xcb_get_atom_name_reply(connection, xcb_get_atom_name(connection, atom), nullptr);
+  if (reply) name.assign(xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply));
+  std::free(reply);
+  xcb_disconnect(connection);
+  return name;
+}
+
+}  // namespace
+
+std::vector<std::string> windowStates(const std::string& window) {
+  std::vector<std::string> names;
+  for (std::uint32_t atom : windowProperty(window, "_NET_WM_STATE", XCB_ATOM_ATOM)) {
+    names.push_back(atomName(atom));
+  }
+  return names;
+}
+
+std::optional<std::uint32_t> windowDesktop(const std::string& window) {
+  const auto items = windowProperty(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
+  if (items.empty()) return std::nullopt;
+  return items.front();
 }
 
 void movePointer(int x, int y) {
@@ -196,6 +259,19 @@ void click(int x, int y, int button) {
   movePointer(x, y);
   sleepFor(std::chrono::milliseconds(100));
   shell("xdotool click " + std::to_string(button));
+}
+
+void drag(const QPoint& from, const QPoint& to) {
+  movePointer(from.x(), from.y());
+  sleepFor(std::chrono::milliseconds(150));
+  shell("xdotool mousedown 1");
+  for (int step = 1; step <= 8; ++step) {
+    const QPoint point = from + (to - from) * step / 8;
+    sleepFor(std::chrono::milliseconds(40));
+    movePointer(point.x(), point.y());
+  }
+  sleepFor(std::chrono::milliseconds(150));
+  shell("xdotool mouseup 1");
 }
 
 void key(const std::string& keys) {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -63,9 +64,16 @@ std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout);
 // The window's geometry on the screen (client area, no window-manager frame).
 QRect windowGeometry(const std::string& window);
 bool windowVisible(const std::string& window);
+// Every visible window with the program's title (the tank, the settings panel, an alert).
+std::vector<std::string> programWindows();
+// The names of the window's _NET_WM_STATE atoms (e.g. "_NET_WM_STATE_ABOVE"), and its desktop.
+std::vector<std::string> windowStates(const std::string& window);
+std::optional<std::uint32_t> windowDesktop(const std::string& window);
 
 void movePointer(int x, int y);
 void click(int x, int y, int button = 1);
+// Presses at one point, moves in steps to another and releases there.
+void drag(const QPoint& from, const QPoint& to);
 void key(const std::string& keys);  // xdotool key names, e.g. "ctrl+p"
 
 // The whole screen, or a part of it.
