@@ -1,16 +1,21 @@
 // ximo_bench_render: median and 90th-percentile times of whole frames (encode, execute, wait) of a
 // TankRenderer drawing offscreen at 1400 × 700 on the headless GL device, for the default tank,
 // the full tank with the swimmer, and the empty tank, whose frame is the plate and a few bubbles.
+// llvmpipe draws on every core, so the figures depend on what else the machine runs: the load
+// average is printed with them, and so is the processor time a frame takes over all threads.
 // Settings live in a scratch preferences domain that is removed at the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlDevice.h"
@@ -79,6 +84,21 @@ class OffscreenView : public RenderView {
   std::shared_ptr<OffscreenDrawable> drawable_;
 };
 
+// Processor time of the whole process (every llvmpipe thread), in milliseconds.
+double processorMilliseconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+std::string loadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string oneMinute;
+  file >> oneMinute;
+  return oneMinute.empty() ? "unknown" : oneMinute;
+}
+
 // Removes the scratch domain however the run ends.
 struct ScratchDomain {
   std::string name;
@@ -122,12 +142,15 @@ int run() {
   TankRenderer renderer(device, store, ResourceDirectory(XIMO_RESOURCE_DIR), [&] { return now; });
   OffscreenView view(*device);
 
-  std::printf("%s, %d x %d, frames of 1/60 s\n", device->name().c_str(), width, height);
+  std::printf("%s, %d x %d, frames of 1/60 s, load average %s\n", device->name().c_str(), width,
+              height, loadAverage().c_str());
   for (const Scene& scene : scenes()) {
     store.setConfig(scene.config);
     std::vector<double> times;
+    double processor = 0;
     for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
       now += 1.0 / 60.0;
+      if (frame == warmUpFrames) processor = processorMilliseconds();
       const auto start = std::chrono::steady_clock::now();
       renderer.draw(view);
       view.waitForFrame();
@@ -135,9 +158,10 @@ int run() {
           std::chrono::steady_clock::now() - start;
       if (frame >= warmUpFrames) times.push_back(took.count());
     }
+    processor = (processorMilliseconds() - processor) / measuredFrames;
     std::sort(times.begin(), times.end());
-    std::printf("%-42s median %6.1f ms   90th percentile %6.1f ms\n", scene.name,
-                times[times.size() / 2], times[times.size() * 9 / 10]);
+    std::printf("%-40s median %6.1f ms  90th percentile %6.1f ms  processor %6.1f ms\n", scene.name,
+                times[times.size() / 2], times[times.size() * 9 / 10], processor);
   }
   return 0;
 }

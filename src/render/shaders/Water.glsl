@@ -57,15 +57,16 @@ float surfaceHeight(float x) {
 }
 
 // The backdrop texture fills the view like a cover: it keeps its proportions and is cropped at
-// the sides (narrow views) or at the top and bottom (wide views), centred. The mip level comes
-// from the scale, not from screen derivatives: llvmpipe gets those wrong along the edges between
-// triangles, which shows as a dotted seam across the view.
-vec3 backdropColour(vec2 p, float aspect, float heightPixels) {
+// the sides (narrow views) or at the top and bottom (wide views), centred. It is read from the
+// full-size image, bilinearly: screen derivatives go wrong on llvmpipe along the edge between the
+// quad's triangles (a dotted seam across the view), and a mip level that is not a constant puts
+// its sampling on a path that costs a quarter of the plate. The painted image is soft enough for
+// the 1.5 texels per pixel of a 1400 × 700 view, and for a few more in smaller ones.
+vec3 backdropColour(vec2 p, float aspect) {
   vec2 size = vec2(textureSize(ximoTexture0, 0));
   float ratio = size.x / size.y;
   vec2 shown = mix(vec2(aspect / ratio, 1.0), vec2(1.0, ratio / aspect), step(ratio, aspect));
-  float lod = log2(max(size.y * shown.y / heightPixels, 1.0));
-  return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, lod).rgb;
+  return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, 0.0).rgb;
 }
 
 // A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
@@ -122,7 +123,7 @@ void main() {
   float below = p.y - (surfaceLine - surfaceHeight(p.x));  // > 0 under water
   float wet = step(0.0, below);
   float under = max(below, 0.0);
-  vec3 back = backdropColour(p, aspect, heightPixels);
+  vec3 back = backdropColour(p, aspect);
 
   // Water: caustics brightest near the surface and again on the bed, shafts fading with depth,
   // haze towards the water colour, the light falling off downwards.
@@ -389,7 +390,7 @@ void main() {
   float foam = clamp(crest * strength * (foamLine * sparkle + 0.35 * glow) + crown, 0.0, 1.0) * fade;
 
   vec2 bent = tank + vec2(0.0, 0.004 * crest * strength * sin(3.9 * d));
-  vec3 seen = backdropColour(bent, aspect, 1.0 / pixel);
+  vec3 seen = backdropColour(bent, aspect);
   vec3 c = mix(seen * 1.2 + 0.08, vec3(0.93, 0.98, 1.0), clamp(foam * 1.4, 0.0, 1.0));
   c = nightGrade(c, s.env.y);
   float alpha = clamp(foam + 0.18 * crest * strength * glow * fade, 0.0, 1.0);
