@@ -151,7 +151,6 @@ Canvas paintPlantedTank() {
   {
     Canvas middle = backdropLayer();
     paintMiddle(middle);
-    blur(middle, 0.7f);
     canvas.composite(middle);
   }
   paintFront(canvas);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/CoarseField.h"
 #include "common/Noise.h"
 #include "common/Shapes.h"
 
@@ -33,8 +34,9 @@ void paintLeaf(Canvas& canvas, const Water& water, const Leaf& leaf, const LeafL
     // carries it.
     const float blade = leaf.stalk > 0 ? clamp01((ac - leaf.stalk) / (1 - leaf.stalk)) : ac;
     const float stalkWidth = std::max(0.8f, leaf.width * 0.09f);
-    float halfWidth =
-        leaf.width * std::pow(std::max(0.0f, std::sin(pi * std::pow(blade, 0.85f))), 0.75f);
+    // blade^0.85, closely enough, without a pow.
+    const float swell = std::max(0.0f, std::sin(pi * blade * (1.15f - 0.15f * blade)));
+    float halfWidth = leaf.width * std::sqrt(swell * std::sqrt(swell));  // swell^0.75
     if (ac < leaf.stalk + 0.02f) halfWidth = std::max(halfWidth, stalkWidth);
     float d = std::fabs(t) - halfWidth;
     if (a < 0) d = std::max(d, -s);
@@ -202,9 +204,15 @@ void paintCarpet(Canvas& canvas, const Water& water, const LeafLook& look, float
   Random random(seed);
   const Noise mound(seed + 9);
   const float h = static_cast<float>(canvas.height());
+  const int x0 = std::max(0, static_cast<int>(left)),
+            x1 = std::min(canvas.width(), static_cast<int>(right) + 1);
+  std::vector<float> tops(std::max(x1 - x0, 1));
+  for (int x = x0; x < x1; ++x) {
+    tops[x - x0] =
+        bottomLine - height * (0.35f + 0.9f * (0.5f + 0.5f * mound.fbm(x / 180.0f, 0.3f, 3)));
+  }
   auto topAt = [&](float x) {
-    const float m = 0.5f + 0.5f * mound.fbm(x / 180, 0.3f, 3);
-    return bottomLine - height * (0.35f + 0.9f * m);
+    return tops[std::clamp(static_cast<int>(x) - x0, 0, static_cast<int>(tops.size()) - 1)];
   };
   // The mat's dark body first, so the gaps between leaves read as depth, not gravel.
   canvas.paint(boxAround(left, bottomLine - 2 * height, right, h), [&](float x, float y) {

@@ -156,7 +156,6 @@ Canvas paintCoralReef() {
     Canvas middle = backdropLayer();
     paintLeftReef(middle);
     paintRightReef(middle);
-    blur(middle, 0.5f);
     canvas.composite(middle);
   }
   paintFront(canvas);

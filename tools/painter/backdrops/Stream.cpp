@@ -2,12 +2,14 @@
 // colours, two large boulders, bright rippling light, and the far bank a dim shape through the
 // water.
 #include <cmath>
+#include <vector>
 
 #include "backdrops/BackdropPictures.h"
 #include "backdrops/Plants.h"
 #include "backdrops/Substrate.h"
 #include "backdrops/Water.h"
 #include "common/Blur.h"
+#include "common/CoarseField.h"
 #include "common/Noise.h"
 
 namespace ximo::painter {
@@ -25,30 +27,39 @@ const Water water{.top = hex(0x86d2cc),
 const FloorLine floorLine{.y = 0.8f, .undulation = 0.03f, .seed = 502};
 
 const std::vector<StoneLook> pebbles{
-    {.color = hex(0x9a948a), .speckle = 0.18f, .gloss = 0.25f, .caustics = 0.25f},
-    {.color = hex(0x7a7c7e), .speckle = 0.2f, .gloss = 0.25f, .caustics = 0.25f},
-    {.color = hex(0xb49a78), .speckle = 0.15f, .gloss = 0.25f, .caustics = 0.25f},
-    {.color = hex(0x8a5a40), .speckle = 0.2f, .gloss = 0.25f, .caustics = 0.25f},
-    {.color = hex(0x5a6470), .speckle = 0.15f, .gloss = 0.3f, .caustics = 0.25f},
-    {.color = hex(0xd8d2c4), .speckle = 0.1f, .gloss = 0.3f, .veins = 0.3f, .caustics = 0.2f},
-    {.color = hex(0x4a4640), .speckle = 0.2f, .gloss = 0.3f, .caustics = 0.25f},
-    {.color = hex(0xa4a08e), .speckle = 0.25f, .gloss = 0.2f, .veins = 0.5f, .caustics = 0.25f},
+    {.color = hex(0x9a948a), .speckle = 0.18f, .gloss = 0.25f},
+    {.color = hex(0x7a7c7e), .speckle = 0.2f, .gloss = 0.25f},
+    {.color = hex(0xb49a78), .speckle = 0.15f, .gloss = 0.25f},
+    {.color = hex(0x8a5a40), .speckle = 0.2f, .gloss = 0.25f},
+    {.color = hex(0x5a6470), .speckle = 0.15f, .gloss = 0.3f},
+    {.color = hex(0xd8d2c4), .speckle = 0.1f, .gloss = 0.3f, .veins = 0.3f},
+    {.color = hex(0x4a4640), .speckle = 0.2f, .gloss = 0.3f},
+    {.color = hex(0xa4a08e), .speckle = 0.25f, .gloss = 0.2f, .veins = 0.5f},
 };
 
 // The far bank: a dim slope of earth, stones and roots rising behind the bed, lowest in the
 // middle.
 void paintFarBank(Canvas& layer) {
   const Noise contour(503), texture(504), roots(505);
+  std::vector<float> tops(layer.width());
+  for (int x = 0; x < layer.width(); ++x) {
+    const float side = std::fabs((x + 0.5f) / W - 0.5f) * 2;
+    tops[x] = H * (0.62f - 0.16f * side * side + 0.05f * contour.fbm(x / 300.0f, 0.2f, 4));
+  }
+  const CoarseField shading(layer.width(), layer.height(), 4, [&](float x, float y) {
+    return 0.8f + 0.3f * texture.fbm(x / 60, y / 30, 4);
+  });
   layer.paintAll([&](float x, float y) {
-    const float side = std::fabs(x / W - 0.5f) * 2;
-    const float top = H * (0.62f - 0.16f * side * side + 0.05f * contour.fbm(x / 300, 0.2f, 4));
+    const float top = tops[static_cast<int>(x)];
     if (y < top - 2) return Paint{};
     const float depthIn = clamp01((y - top) / 200);
-    Color c = mix(hex(0x5a6a3a), hex(0x3a3a2a), depthIn);
-    c = c * (0.8f + 0.3f * texture.fbm(x / 60, y / 30, 4));
+    Color c = mix(hex(0x5a6a3a), hex(0x3a3a2a), depthIn) * shading.at(x, y);
     // Dark hanging roots along the top of the bank.
-    const float root = std::fabs(roots.fbm(x / 24, y / 160, 3));
-    c = mix(c, hex(0x2a2418), 0.6f * smoothstep(0.06f, 0.0f, root) * smoothstep(140, 10, y - top));
+    if (y - top < 140) {
+      const float root = std::fabs(roots.fbm(x / 24, y / 160, 3));
+      c = mix(c, hex(0x2a2418),
+              0.6f * smoothstep(0.06f, 0.0f, root) * smoothstep(140, 10, y - top));
+    }
     return Paint{water.haze(c, y / H, 0.74f), coverage(top - y, 3)};
   });
 }
@@ -116,7 +127,6 @@ Canvas paintMountainStream() {
                        .flatness = 0.7f,
                        .haze = 0.75f};
   paintGravel(canvas, water, floorLine, gravel, 520);
-  paintFloorCaustics(canvas, water, floorLine, 0.16f, 521);
   const BedLook bed{.kinds = pebbles,
                     .ground = hex(0x2a2822),
                     .sizeFar = 9,
@@ -125,8 +135,10 @@ Canvas paintMountainStream() {
                     .haze = 0.6f,
                     .cover = 0.5f};
   paintStoneBed(canvas, water, floorLine, bed, 522, 0, 0.86f);
+  paintFloorCaustics(canvas, water, floorLine, 0.2f, 521);
   paintBoulders(canvas);
   paintStoneBed(canvas, water, floorLine, bed, 522, 0.86f, 2);
+  paintFloorCaustics(canvas, water, floorLine, 0.12f, 523);
   paintFallenLeaves(canvas);
   return canvas;
 }

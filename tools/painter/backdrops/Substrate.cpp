@@ -14,13 +14,18 @@ namespace {
 const Vec2 lightXY{-0.32f, -0.78f};
 constexpr float lightZ = 0.54f;
 
+// A tight wet highlight: diffuse to the 14th power.
+float highlight(float diffuse) {
+  const float d2 = diffuse * diffuse, d4 = d2 * d2, d8 = d4 * d4;
+  return d8 * d4 * d2;
+}
+
 }  // namespace
 
 void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, float angle,
                 const StoneLook& look, unsigned seed, float haze) {
   const Noise outline(seed), grain(seed + 1), veins(seed + 2), patches(seed + 4), pits(seed + 5);
   const float h = static_cast<float>(canvas.height());
-  const float reach = std::max(radii.x, radii.y) * (1 + look.bump) + 2;
   const float fy = centre.y / h;
   const Color shadowColor = water.haze(hex(0x050806), fy, haze);
   // Contact shadow under the stone (the smallest stones sit in the ground's own shade).
@@ -37,53 +42,66 @@ void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, flo
                        look.shadow * 0.45f * (1 - haze) * std::exp(-3 * r2) * (r2 < 1)};
         });
   const float minRadius = std::min(radii.x, radii.y);
-  // Grain and an uneven outline do not show on the smallest stones; they skip the noise.
+  // Grain and an uneven outline do not show on the smallest stones, nor surface detail on stones
+  // far back in the haze; they skip that noise.
   const bool detailed = std::max(radii.x, radii.y) > 5;
-  canvas.paint(
-      boxAround(centre.x - reach, centre.y - reach, centre.x + reach, centre.y + reach),
-      [&](float x, float y) {
-        const Vec2 local = rotate(Vec2{x, y} - centre, -angle);
-        const Vec2 q{local.x / radii.x, local.y / radii.y};
-        const float r = length(q);
-        if (r > 1 + look.bump + 2 / minRadius) return Paint{};
-        float edge = 1;
-        if (detailed && look.bump > 0 && r > 0) {
-          edge += look.bump * outline(q.x / r * 1.3f, q.y / r * 1.3f);
-        }
-        const float d = (r - edge) * minRadius;
-        if (d > 1) return Paint{};
-        // Dome normal in the stone's frame, turned back to the picture's.
-        const float rn = std::min(r / edge, 1.0f);
-        const Vec2 nxy = rotate(q * (1 / std::max(edge, 0.01f)), angle);
-        const float nz = std::sqrt(std::max(0.0f, 1 - rn * rn));
-        const float diffuse = std::max(0.0f, nxy.x * lightXY.x + nxy.y * lightXY.y + nz * lightZ);
-        Color c = look.color;
-        if (detailed) c = c * (1 + look.speckle * grain.fbm(x / 2.5f, y / 2.5f, 2));
-        if (look.veins > 0) {
-          const float v = std::fabs(veins.fbm(local.x / 30, local.y / 30, 3));
-          c = mix(c, hex(0xe8e4dc), look.veins * smoothstep(0.06f, 0.0f, v));
-        }
-        if (look.patchAmount > 0) {
-          const float upper = smoothstep(0.3f, -0.6f, nxy.y);
-          const float m =
-              smoothstep(-0.1f, 0.35f, patches.fbm(x / 45, y / 45, 4) + 0.35f * upper - 0.2f);
-          c = mix(c, look.patch * (0.85f + 0.3f * grain(x / 7, y / 7)), look.patchAmount * m);
-        }
-        if (look.pores > 0) {
-          const float pit = pits.fbm(x / 9, y / 9, 2);
-          c = c * (1 - look.pores * smoothstep(0.25f, 0.55f, pit));
-        }
-        // Water scatters plenty of light into the shaded side.
-        c = c * (0.42f + 0.72f * diffuse);
-        if (look.caustics > 0) {
-          c = c + water.light * (look.caustics * diffuse *
-                                 caustics({x, y}, seed + 3, 30 + 0.25f * minRadius, 1.2f));
-        }
-        // Wet highlight and the dark underside that touches the ground.
-        c = c + Color{1, 1, 1} * (look.gloss * std::pow(diffuse, 14.0f));
-        c = c * (1 - 0.25f * smoothstep(0.2f, 1.0f, nxy.y) * (1 - nz));
-        return Paint{water.haze(c, y / h, haze), coverage(d, 1.2f)};
-      });
+  const bool close = detailed && haze < 0.5f;
+  // The rotated ellipse's extent, with room for the bumps.
+  const float c = std::cos(angle), s = std::sin(angle);
+  const float grow = 1 + look.bump;
+  const float halfWidth = std::hypot(radii.x * c, radii.y * s) * grow + 2;
+  const float halfHeight = std::hypot(radii.x * s, radii.y * c) * grow + 2;
+  const Box box = canvas.clip(boxAround(centre.x - halfWidth, centre.y - halfHeight,
+                                        centre.x + halfWidth, centre.y + halfHeight));
+  if (box.x1 <= box.x0 || box.y1 <= box.y0) return;
+  // The slowly varying parts of the surface (growth patches, pits, rippling light) are sampled
+  // on a coarse grid over big stones.
+  const int step = minRadius > 30 ? 3 : 1;
+  const bool growing = look.patchAmount > 0, porousRock = close && look.pores > 0;
+  const bool lit = close && look.caustics > 0;
+  const CoarseField growth(growing ? box : Box{}, step,
+                           [&](float x, float y) { return patches.fbm(x / 45, y / 45, 3); });
+  const CoarseField porous(porousRock ? box : Box{}, step > 1 ? 2 : 1,
+                           [&](float x, float y) { return pits.fbm(x / 9, y / 9, 2); });
+  const CoarseField light(lit ? box : Box{}, step, [&](float x, float y) {
+    return caustics({x, y}, seed + 3, 30 + 0.25f * minRadius, 1.2f);
+  });
+  canvas.paint(box, [&](float x, float y) {
+    const Vec2 local = rotate(Vec2{x, y} - centre, -angle);
+    const Vec2 q{local.x / radii.x, local.y / radii.y};
+    const float r = length(q);
+    if (r > 1 + look.bump + 2 / minRadius) return Paint{};
+    float edge = 1;
+    if (detailed && look.bump > 0 && r > 0)
+      edge += look.bump * outline(q.x / r * 1.3f, q.y / r * 1.3f);
+    const float d = (r - edge) * minRadius;
+    if (d > 1) return Paint{};
+    // Dome normal in the stone's frame, turned back to the picture's.
+    const float rn = std::min(r / edge, 1.0f);
+    const Vec2 nxy = rotate(q * (1 / std::max(edge, 0.01f)), angle);
+    const float nz = std::sqrt(std::max(0.0f, 1 - rn * rn));
+    const float diffuse = std::max(0.0f, nxy.x * lightXY.x + nxy.y * lightXY.y + nz * lightZ);
+    Color c = look.color;
+    const float speck = close ? grain.fbm(x / 2.5f, y / 2.5f, 2) : 0.0f;
+    c = c * (1 + look.speckle * speck);
+    if (close && look.veins > 0) {
+      const float v = std::fabs(veins.fbm(local.x / 30, local.y / 30, 3));
+      c = mix(c, hex(0xe8e4dc), look.veins * smoothstep(0.06f, 0.0f, v));
+    }
+    if (growing) {
+      const float upper = smoothstep(0.3f, -0.6f, nxy.y);
+      const float m = smoothstep(-0.1f, 0.35f, growth.at(x, y) + 0.35f * upper - 0.2f);
+      c = mix(c, look.patch * (0.9f + 0.3f * speck), look.patchAmount * m);
+    }
+    if (porousRock) c = c * (1 - look.pores * smoothstep(0.25f, 0.55f, porous.at(x, y)));
+    // Water scatters plenty of light into the shaded side.
+    c = c * (0.42f + 0.72f * diffuse);
+    if (lit) c = c + water.light * (look.caustics * diffuse * light.at(x, y));
+    // Wet highlight and the dark underside that touches the ground.
+    c = c + Color{1, 1, 1} * (look.gloss * highlight(diffuse));
+    c = c * (1 - 0.25f * smoothstep(0.2f, 1.0f, nxy.y) * (1 - nz));
+    return Paint{water.haze(c, y / h, haze), coverage(d, 1.2f)};
+  });
 }
 
 float FloorLine::at(float x) const {
@@ -205,7 +223,7 @@ void paintGravel(Canvas& canvas, const Water& water, const FloorLine& line, cons
     const StoneLook& kind = look.kinds[hash(nearestCell, 4) % look.kinds.size()];
     Color c = kind.color * (0.8f + 0.35f * hash01(nearestCell, 5));
     c = c * (1 + kind.speckle * grain(x / 1.7f, y / 1.7f));
-    c = c * (0.3f + 0.85f * diffuse) + Color{1, 1, 1} * (kind.gloss * std::pow(diffuse, 14.0f));
+    c = c * (0.3f + 0.85f * diffuse) + Color{1, 1, 1} * (kind.gloss * highlight(diffuse));
     const float inGrain = smoothstep(0.02f, 0.16f, gap) * smoothstep(1.05f, 0.8f, f1 / radius);
     c = mix(look.ground * (0.7f + 0.3f * t), c, inGrain);
     return Paint{water.haze(c, y / h, haze), coverage(top - y, 2.0f)};
@@ -238,12 +256,19 @@ void paintFloorCaustics(Canvas& canvas, const Water& water, const FloorLine& lin
                         unsigned seed) {
   const float h = static_cast<float>(canvas.height());
   const std::vector<float> tops = columnTops(line, canvas);
+  float minTop = h;
+  for (const float top : tops) minTop = std::min(minTop, top - 30);
+  // Sampled every other pixel: the network is soft at this scale anyway.
+  const CoarseField light(canvas.width(), canvas.height(), 2, [&](float x, float y) {
+    if (y < minTop - 4) return 0.0f;
+    const float t = clamp01((y - minTop) / (h - minTop));
+    return caustics({x, y}, seed, mix(60.0f, 110.0f, t), mix(2.6f, 1.6f, t));
+  });
   canvas.paintAll([&](float x, float y) {
     const float top = tops[static_cast<int>(x)] - 30;
     if (y < top) return Paint{};
     const float t = clamp01((y - top) / (h - top));
-    const float c = caustics({x, y}, seed, mix(60.0f, 110.0f, t), mix(2.6f, 1.6f, t));
-    return Paint{water.light, strength * c * smoothstep(0.0f, 0.15f, t)};
+    return Paint{water.light, strength * light.at(x, y) * smoothstep(0.0f, 0.15f, t)};
   });
 }
 

@@ -1,17 +1,34 @@
 // Row-band threading for the painter's raster jobs.
 #include "common/Parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <thread>
 #include <vector>
 
 namespace ximo::painter {
 
+namespace {
+
+// The cores this process may run on (not all the machine's), at most 8. Asking is slow and the
+// answer does not change, so callers ask once.
+int usableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cores = sched_getaffinity(0, sizeof(set), &set) == 0
+                        ? CPU_COUNT(&set)
+                        : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores, 1, 8);
+}
+
+}  // namespace
+
 void parallelRows(int begin, int end, long columns, const std::function<void(int, int)>& band) {
   const int rows = end - begin;
   if (rows <= 0) return;
   constexpr long smallJob = 1L << 16;
-  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  static const int threads = usableCores();
   if (threads == 1 || static_cast<long>(rows) * columns < smallJob || rows < 2 * threads) {
     band(begin, end);
     return;

@@ -1,0 +1,125 @@
+// The fish pictures: size and channels, the body filling the species' body ellipse, clear
+// corners and borders, edge colours carried into the transparent area, and identical bytes when
+// painted again.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "PainterRun.h"
+#include "fish/BodyEllipse.h"
+#include "model/Species.h"
+
+namespace ximo::painter {
+namespace {
+
+using testing::fileBytes;
+using testing::paintAgain;
+using testing::resourceDir;
+
+struct Picture {
+  int width = 0, height = 0, channels = 0;
+  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
+  int alpha(int x, int y) const { return pixels.get()[4 * (y * width + x) + 3]; }
+  const unsigned char* rgb(int x, int y) const { return pixels.get() + 4 * (y * width + x); }
+};
+
+Picture load(Species species) {
+  Picture p;
+  const std::string file = (resourceDir() / (std::string(rawValue(species)) + ".png")).string();
+  p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &p.channels, 4));
+  return p;
+}
+
+class FishPicture : public ::testing::TestWithParam<Species> {};
+
+TEST_P(FishPicture, IsAFourChannelImageOfTheFishSize) {
+  const Picture p = load(GetParam());
+  ASSERT_TRUE(p.pixels) << stbi_failure_reason();
+  EXPECT_EQ(p.width, fishImageWidth);
+  EXPECT_EQ(p.height, fishImageHeight);
+  EXPECT_EQ(p.channels, 4);
+}
+
+TEST_P(FishPicture, BodyFillsItsEllipse) {
+  const Picture p = load(GetParam());
+  ASSERT_TRUE(p.pixels);
+  const BodyEllipse e = bodyEllipse(GetParam());
+  const int cx = static_cast<int>(e.cx * p.width), cy = static_cast<int>(e.cy * p.height);
+  EXPECT_GE(p.alpha(cx, cy), 230) << "body centre";
+  int inside = 0, solid = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const float u = ((x + 0.5f) / p.width - e.cx) / e.rx;
+      const float v = ((y + 0.5f) / p.height - e.cy) / e.ry;
+      if (u * u + v * v > 1) continue;
+      ++inside;
+      if (p.alpha(x, y) >= 230) ++solid;
+    }
+  }
+  EXPECT_GE(solid, inside * 85 / 100) << solid << " of " << inside << " ellipse pixels opaque";
+}
+
+TEST_P(FishPicture, CornersAndBorderAreClear) {
+  const Picture p = load(GetParam());
+  ASSERT_TRUE(p.pixels);
+  // Corners: an 8 × 8 block each; the border: no fin may be cut off by the image edge.
+  for (const auto& [x0, y0] :
+       {std::pair{0, 0}, {p.width - 8, 0}, {0, p.height - 8}, {p.width - 8, p.height - 8}}) {
+    for (int y = y0; y < y0 + 8; ++y) {
+      for (int x = x0; x < x0 + 8; ++x) ASSERT_EQ(p.alpha(x, y), 0) << x << "," << y;
+    }
+  }
+  for (int x = 0; x < p.width; ++x) {
+    EXPECT_EQ(p.alpha(x, 0), 0) << "top " << x;
+    EXPECT_EQ(p.alpha(x, p.height - 1), 0) << "bottom " << x;
+  }
+  for (int y = 0; y < p.height; ++y) {
+    EXPECT_EQ(p.alpha(0, y), 0) << "left " << y;
+    EXPECT_EQ(p.alpha(p.width - 1, y), 0) << "right " << y;
+  }
+}
+
+// Transparent pixels next to the fish carry its edge colour, so filtering never darkens the
+// outline: their colour is close to that of their painted neighbours.
+TEST_P(FishPicture, TransparentPixelsCarryTheEdgeColour) {
+  const Picture p = load(GetParam());
+  ASSERT_TRUE(p.pixels);
+  double difference = 0;
+  int count = 0;
+  for (int y = 1; y + 1 < p.height; ++y) {
+    for (int x = 1; x + 1 < p.width; ++x) {
+      if (p.alpha(x, y) != 0) continue;
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+        if (p.alpha(x + dx, y + dy) == 0) continue;
+        for (int c = 0; c < 3; ++c)
+          difference += std::abs(p.rgb(x, y)[c] - p.rgb(x + dx, y + dy)[c]);
+        count += 3;
+      }
+    }
+  }
+  ASSERT_GT(count, 0);
+  EXPECT_LT(difference / count, 40) << "mean channel step from edge to transparent neighbour";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSpecies, FishPicture, ::testing::ValuesIn(allSpecies),
+                         [](const auto& info) { return std::string(rawValue(info.param)); });
+
+TEST(FishPictures, PaintingAgainGivesTheSameBytes) {
+  const std::filesystem::path again = paintAgain("fish");
+  ASSERT_FALSE(again.empty()) << "the painter failed";
+  for (const Species species : allSpecies) {
+    const std::string name = std::string(rawValue(species)) + ".png";
+    const auto built = fileBytes(resourceDir() / name);
+    ASSERT_FALSE(built.empty()) << name;
+    EXPECT_TRUE(built == fileBytes(again / name)) << name << " differs";
+  }
+  std::filesystem::remove_all(again);
+}
+
+}  // namespace
+}  // namespace ximo::painter
