@@ -447,7 +447,7 @@ void main() {
     float fill = (1.0 - smoothstep(0.82, 0.82 + edge, r)) * 0.12;
     float spot = exp(-dot(local - vec2(-0.32, -0.34), local - vec2(-0.32, -0.34)) * 16.0);
     c = mix(vec3(0.70, 0.88, 0.96), vec3(1.0), clamp(spot * 1.5, 0.0, 1.0));
-    a = clamp(ring * 0.85 + fill + spot * 0.9, 0.0, 1.0);
+    a = clamp(ring + fill * 1.5 + spot * 0.9, 0.0, 1.0);
   } else {
     // Pellet: a brown granule shaded from above, its shade set by the seed, gently pulsing.
     float seed = style.z;
