@@ -238,8 +238,9 @@ void main() {
   shade = 0.86 + 0.5 * facing / sqrt(1.0 + facing * facing) + 0.9 * lateral;
 
   float nearZ = 0.1 + 0.8 * (1.0 - light.x);  // nearer fish take smaller depth values
-  gl_Position = v.z * cosine < 0.0 ? vec4(-2.0, -2.0, 0.0, 1.0)
-                                   : clipFromTank(p, nearZ - 0.02 * toward / max(length, 1e-4));
+  bool farSide = cosine < 0.0 ? v.z > 0.0 : v.z < 0.0;  // exactly one side, even edge-on
+  gl_Position = farSide ? vec4(-2.0, -2.0, 0.0, 1.0)
+                        : clipFromTank(p, nearZ - 0.02 * toward / max(length, 1e-4));
 }
 
 #pragma function fishFragment fragment
