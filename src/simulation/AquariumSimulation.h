@@ -132,7 +132,9 @@ class AquariumSimulation {
   std::array<std::array<float, Configuration::maximumCount>, allSpecies.size()> headingCosines_{};
 
   // The pellets under water in array order, lane by lane, for the food search of one instances()
-  // call. Slots from `count` on lie far outside the tank; the slot count is a multiple of 4.
+  // call. The search reads whole groups of four slots; slots from `count` on lie far outside the
+  // tank.
+  static_assert(maximumPellets % 4 == 0);
   struct FoodView {
     std::array<float, maximumPellets> x, y;
     std::array<std::size_t, maximumPellets> pellet;  // index into pellets_
