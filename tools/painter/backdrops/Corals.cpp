@@ -87,10 +87,10 @@ void paintBrainCoral(Canvas& canvas, const Water& water, Color color, Vec2 foot,
                  const float diffuse = clamp01(-0.3f * q.x - 0.75f * q.y + 0.6f * nz);
                  // Meandering parallel ridges: contour lines of a warped field, rounded across.
                  const Vec2 w{x + 30 * warp(x / 60, y / 60), y + 30 * warp(x / 60 + 9, y / 60)};
-                 const float phase = grooves.fbm(w.x / 90, w.y / 70, 3) * (radii.x / 9);
+                 const float phase = grooves.fbm(w.x / 90, w.y / 70, 3) * (radii.x / 6);
                  const float wave = std::cos(2 * pi * phase);
-                 const float valley = smoothstep(0.75f, 1.0f, -wave);
-                 Color c = color * (0.82f + 0.22f * wave - 0.35f * valley);
+                 const float valley = smoothstep(0.8f, 1.0f, -wave);
+                 Color c = color * (0.9f + 0.12f * wave - 0.22f * valley);
                  c = c * (0.35f + 0.8f * diffuse);
                  return Paint{water.haze(c, y / h, haze), coverage(d, 1.2f)};
                });

@@ -81,18 +81,22 @@ void paintFarPlants(Canvas& layer) {
 
 // A piece of driftwood rising from behind the sword plant towards the upper left.
 void paintWood(Canvas& layer) {
-  paintDriftwood(layer, water,
-                 {{{{660, floorAt(660) + 34},
-                    {580, 0.72f * H},
-                    {470, 0.58f * H},
-                    {350, 0.45f * H},
-                    {240, 0.35f * H}},
-                   44},
-                  {{{540, 0.68f * H}, {440, 0.66f * H}, {340, 0.62f * H}, {250, 0.62f * H}}, 20},
-                  {{{470, 0.58f * H}, {490, 0.47f * H}, {460, 0.37f * H}, {475, 0.29f * H}}, 18},
-                  {{{360, 0.46f * H}, {300, 0.48f * H}, {210, 0.52f * H}}, 13},
-                  {{{690, floorAt(690) + 36}, {790, 0.79f * H}, {880, 0.755f * H}}, 22}},
-                 hex(0x4e4034), 320, 0.08f);
+  paintDriftwood(
+      layer, water,
+      {{{{660, floorAt(660) + 34},
+         {580, 0.72f * H},
+         {470, 0.58f * H},
+         {350, 0.45f * H},
+         {240, 0.35f * H}},
+        44},
+       {{{540, 0.68f * H}, {440, 0.66f * H}, {340, 0.62f * H}, {250, 0.62f * H}}, 20},
+       {{{470, 0.58f * H}, {455, 0.5f * H}, {420, 0.43f * H}, {400, 0.37f * H}}, 17},
+       {{{360, 0.46f * H}, {300, 0.48f * H}, {210, 0.52f * H}}, 13},
+       {{{690, floorAt(690) + 36}, {790, 0.79f * H}, {880, 0.755f * H}}, 22},
+       // Roots spreading into the gravel.
+       {{{660, floorAt(660) + 30}, {600, floorAt(600) + 44}, {540, floorAt(540) + 52}}, 16},
+       {{{670, floorAt(670) + 34}, {720, floorAt(720) + 52}, {770, floorAt(770) + 58}}, 14}},
+      hex(0x4e4034), 320, 0.08f);
 }
 
 void paintMiddle(Canvas& layer) {

@@ -57,13 +57,13 @@ const CoralLook fingerCoral{.base = hex(0x8a7a48), .tip = hex(0xd8c890)};
 void paintRockMound(Canvas& canvas, Vec2 foot, float width, float height, const StoneLook& look,
                     unsigned seed, float haze) {
   Random random(seed);
-  for (int i = 0; i < 7; ++i) {
-    const float t = i / 6.0f;
+  for (int i = 0; i < 9; ++i) {
+    const float t = i / 8.0f;
     const Vec2 centre =
         foot + Vec2{random.uniform(-0.4f, 0.4f) * width * (1 - 0.5f * t),
                     -height * (0.2f + 0.6f * t) + random.uniform(-0.05f, 0.05f) * height};
-    const Vec2 radii{width * mix(0.42f, 0.2f, t) * random.uniform(0.8f, 1.1f),
-                     height * mix(0.32f, 0.22f, t) * random.uniform(0.8f, 1.1f)};
+    const Vec2 radii{width * mix(0.36f, 0.16f, t) * random.uniform(0.75f, 1.1f),
+                     height * mix(0.32f, 0.24f, t) * random.uniform(0.8f, 1.15f)};
     StoneLook lump = look;
     lump.color = look.color * random.uniform(0.85f, 1.1f);
     // Only the bottom lumps shade the sand; upper ones would smudge the lumps below.

@@ -14,7 +14,7 @@ namespace {
 float angelBars(Vec2 uv) {
   const float u = uv.x + 0.06f * uv.y;
   auto bar = [&](float centre, float half) {
-    return smoothstep(half + 0.03f, half - 0.03f, std::fabs(u - centre));
+    return smoothstep(half + 0.015f, half - 0.015f, std::fabs(u - centre));
   };
   return std::max({bar(0.66f, 0.06f), bar(0.18f, 0.11f), bar(-0.42f, 0.09f), bar(-0.98f, 0.05f)});
 }
@@ -28,7 +28,10 @@ Color angelSkin(Vec2 uv, Vec2) {
 }
 
 Color angelFin(Vec2 uv, Vec2) {
-  const Color c = mix(hex(0xd8dcd8), hex(0xb0b8bc), clamp01((std::fabs(uv.y) - 1.2f) / 1.2f));
+  // Silver at the root turning smoky towards the trailing tips, which show dark margins.
+  Color c = mix(hex(0xe4e6e2), hex(0xa8b0b4), clamp01((std::fabs(uv.y) - 1.2f) / 1.2f));
+  c = mix(c, hex(0x50545a),
+          smoothstep(-0.6f, -1.2f, uv.x) * clamp01((std::fabs(uv.y) - 1.6f) / 0.8f));
   return mix(c, hex(0x202024), 0.85f * angelBars(uv));
 }
 
@@ -48,8 +51,8 @@ Canvas paintAngel() {
                         {-1.3f, 0.85f},
                         {-1.04f, 0.3f}},
             .root = {-0.95f, 0.0f},
-            .alpha = 0.75f,
-            .tipAlpha = 0.45f,
+            .alpha = 0.85f,
+            .tipAlpha = 0.6f,
             .raySpacing = 0.06f,
             .pattern = angelFin});
   paintFin(canvas, f,
@@ -62,8 +65,8 @@ Canvas paintAngel() {
                         {-0.8f, -1.0f},
                         {-0.7f, -0.8f}},
             .root = {-0.2f, -0.7f},
-            .alpha = 0.85f,
-            .tipAlpha = 0.6f,
+            .alpha = 0.95f,
+            .tipAlpha = 0.8f,
             .raySpacing = 0.055f,
             .edge = hex(0x303030),
             .edgeWidth = 1.5f,
@@ -78,8 +81,8 @@ Canvas paintAngel() {
                         {-0.85f, 1.45f},
                         {-0.72f, 0.9f}},
             .root = {-0.3f, 0.9f},
-            .alpha = 0.85f,
-            .tipAlpha = 0.6f,
+            .alpha = 0.95f,
+            .tipAlpha = 0.8f,
             .raySpacing = 0.055f,
             .edge = hex(0x303030),
             .edgeWidth = 1.5f,

@@ -80,7 +80,8 @@ Canvas paintYellowTang() {
                                        {0.8f, 0.74f},
                                        {1.02f, 0.26f},
                                        {1.2f, 0.16f}});
-  paintBody(canvas, f, body, yellowSkin, {.back = 0.16f, .sheen = 0.22f, .rimWidth = 0.3f});
+  paintBody(canvas, f, body, yellowSkin,
+            {.back = 0.14f, .sheen = 0.2f, .rim = 0.16f, .rimWidth = 0.3f});
   // The scalpel: a white spine in a sheath on the tail root.
   const Outline spine =
       bodyOutline(f, {{-0.8f, 0.04f}, {-0.9f, -0.03f}, {-0.98f, 0.02f}, {-0.9f, 0.08f}});
