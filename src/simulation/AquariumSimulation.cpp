@@ -74,6 +74,7 @@ void AquariumSimulation::stockTank(const Configuration& config) {
     const auto wanted = static_cast<std::size_t>(config.count(species));
     std::vector<HabitatFish>& fish = stock_[species];
     fish.reserve(Configuration::maximumCount);
+    const std::size_t before = fish.size();
     if (fish.size() > wanted)
       fish.erase(fish.begin() + static_cast<std::ptrdiff_t>(wanted), fish.end());
     while (fish.size() < wanted) {
@@ -85,7 +86,24 @@ void AquariumSimulation::stockTank(const Configuration& config) {
           fishTrack(species, newcomer, fish.size());
       fish.push_back(newcomer);
     }
+    if (fish.size() != before) orderByDepth(species);
   }
+}
+
+void AquariumSimulation::orderByDepth(Species species) {
+  const std::vector<HabitatFish>& fish = stock_[species];
+  std::array<std::size_t, Configuration::maximumCount> order{};
+  for (std::size_t i = 0; i < fish.size(); ++i) {
+    // Stable insertion by depth, ascending.
+    std::size_t slot = i;
+    while (slot > 0 && fish[order[slot - 1]].depth > fish[i].depth) {
+      order[slot] = order[slot - 1];
+      --slot;
+    }
+    order[slot] = i;
+  }
+  auto& slots = drawSlots_[static_cast<std::size_t>(species)];
+  for (std::size_t k = 0; k < fish.size(); ++k) slots[order[k]] = k;
 }
 
 float AquariumSimulation::time() const {

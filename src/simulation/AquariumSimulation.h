@@ -95,6 +95,7 @@ class AquariumSimulation {
 
   void sampleLight(const Configuration& config, bool snapLight);
   void stockTank(const Configuration& config);
+  void orderByDepth(Species species);
   FishInstance moveFish(HabitatFish& fish, const FishTrack& track, float& headingCosine,
                         const FishFrame& frame);
   std::optional<std::size_t> chooseFood(const HabitatFish& fish, Float2 head, float reach,
@@ -128,6 +129,9 @@ class AquariumSimulation {
 
   // Each fish's track, fixed when the fish is created (it depends on seed, variation and place).
   std::array<std::array<FishTrack, Configuration::maximumCount>, allSpecies.size()> tracks_{};
+  // Where each fish's record goes among its species' records: farther fish first, equal depths
+  // in array order. Depths never change, so this changes only with the fish count.
+  std::array<std::array<std::size_t, Configuration::maximumCount>, allSpecies.size()> drawSlots_{};
   // cos of each fish's heading as its last update left it (valid while the heading is present).
   std::array<std::array<float, Configuration::maximumCount>, allSpecies.size()> headingCosines_{};
 

@@ -1,5 +1,5 @@
 // instances(): moves the fish of one species and returns their drawing records, ordered by depth
-// so that nearer fish are drawn over farther ones.
+// so that nearer fish are drawn over farther ones (the order is kept by stocking).
 #include <algorithm>
 #include <cmath>
 
@@ -34,19 +34,10 @@ std::span<const FishInstance> AquariumSimulation::instances(Species kind, float 
   viewFood();
   const std::size_t count = std::min(fish.size(), fishRecords_.size());
   auto& cosines = headingCosines_[static_cast<std::size_t>(kind)];
-  std::array<FishInstance, Configuration::maximumCount> moved;
-  std::array<std::size_t, Configuration::maximumCount> order;
+  const auto& slots = drawSlots_[static_cast<std::size_t>(kind)];
   for (std::size_t i = 0; i < count; ++i) {
-    moved[i] = moveFish(fish[i], tracks[i], cosines[i], frame);
-    // Stable insertion by depth, ascending: equal depths keep their array order.
-    std::size_t slot = i;
-    while (slot > 0 && fish[order[slot - 1]].depth > fish[i].depth) {
-      order[slot] = order[slot - 1];
-      --slot;
-    }
-    order[slot] = i;
+    fishRecords_[slots[i]] = moveFish(fish[i], tracks[i], cosines[i], frame);
   }
-  for (std::size_t k = 0; k < count; ++k) fishRecords_[k] = moved[order[k]];
   return {fishRecords_.data(), count};
 }
 

@@ -125,16 +125,20 @@ TEST(FishRecords, FirstFrameOfTheDefaultTank) {
   }
 }
 
-TEST(FishRecords, SortedByDepthStably) {
-  Configuration config = tankWith({{Species::guppy, 24}});
-  AquariumSimulation sim({}, config);
-  sim.tick(0.02f, config, 2.0f);
-  const auto records = sim.instances(Species::guppy, 2.0f, 1.5f, 0.02f);
-  ASSERT_EQ(records.size(), 24u);
-  for (std::size_t i = 1; i < records.size(); ++i) {
-    EXPECT_LE(records[i - 1].light.x, records[i].light.x);
+TEST(FishRecords, SortedByDepthAcrossCountChanges) {
+  AquariumSimulation sim({}, tankWith({}));
+  for (const int count : {24, 10, 17, 1, 0, 24}) {
+    SCOPED_TRACE(count);
+    const Configuration config = tankWith({{Species::guppy, count}});
+    sim.tick(0.02f, config, 2.0f);
+    const auto records = sim.instances(Species::guppy, 2.0f, 1.5f, 0.02f);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(count));
+    std::vector<float> depths;
+    for (const HabitatFish& fish : sim.stock().at(Species::guppy)) depths.push_back(fish.depth);
+    std::stable_sort(depths.begin(), depths.end());
+    for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(records[i].light.x, depths[i]);
+    for (const FishInstance& r : records) EXPECT_FLOAT_EQ(r.body.w, r.body.z * 2.0f / 1.5f);
   }
-  EXPECT_FLOAT_EQ(records[0].body.w, records[0].body.z * 2.0f / 1.5f);
 }
 
 TEST(FishRecords, EmptyForUnstockedAndForZeroCounts) {
