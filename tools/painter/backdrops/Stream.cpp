@@ -1,10 +1,11 @@
 // The mountain stream: clear greenish-blue water over a bed of rounded pebbles of many sizes and
-// colours, two large boulders, bright rippling light, and the far bank a dim shape through the
-// water.
+// colours, two large boulders with eelgrass in their lee, a sunken branch, bright rippling
+// light, and the far bank a dim shape through the water.
 #include <cmath>
 #include <vector>
 
 #include "backdrops/BackdropPictures.h"
+#include "backdrops/Hardscape.h"
 #include "backdrops/Plants.h"
 #include "backdrops/Substrate.h"
 #include "backdrops/Water.h"
@@ -62,6 +63,24 @@ void paintFarBank(Canvas& layer) {
     }
     return Paint{water.haze(c, y / H, 0.74f), coverage(top - y, 3)};
   });
+}
+
+// Eelgrass in the lee of the boulders and a sunken branch lying across the bed.
+void paintGrassAndBranch(Canvas& canvas) {
+  paintRibbons(canvas, water, hex(0x6a9a3c), hex(0x3e6a2c), {300, 0.8f * H}, 0.36f * H, 12, 160,
+               540, 0.3f);
+  paintRibbons(canvas, water, hex(0x6a9a3c), hex(0x3e6a2c), {1430, 0.82f * H}, 0.3f * H, 10, 130,
+               541, 0.28f);
+  paintRibbons(canvas, water, hex(0x6a9a3c), hex(0x3e6a2c), {1950, 0.82f * H}, 0.42f * H, 12, 150,
+               542, 0.3f);
+}
+
+void paintSunkenBranch(Canvas& canvas) {
+  paintDriftwood(
+      canvas, water,
+      {{{{960, 0.9f * H}, {1080, 0.875f * H}, {1210, 0.86f * H}, {1330, 0.855f * H}}, 15},
+       {{{1150, 0.866f * H}, {1200, 0.84f * H}, {1260, 0.825f * H}}, 7}},
+      hex(0x7a7068), 543, 0.05f);
 }
 
 void paintBoulders(Canvas& canvas) {
@@ -136,7 +155,9 @@ Canvas paintMountainStream() {
                     .cover = 0.5f};
   paintStoneBed(canvas, water, floorLine, bed, 522, 0, 0.86f);
   paintFloorCaustics(canvas, water, floorLine, 0.2f, 521);
+  paintGrassAndBranch(canvas);
   paintBoulders(canvas);
+  paintSunkenBranch(canvas);
   paintStoneBed(canvas, water, floorLine, bed, 522, 0.86f, 2);
   paintFloorCaustics(canvas, water, floorLine, 0.12f, 523);
   paintFallenLeaves(canvas);

@@ -82,7 +82,7 @@ void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, flo
     const float nz = std::sqrt(std::max(0.0f, 1 - rn * rn));
     const float diffuse = std::max(0.0f, nxy.x * lightXY.x + nxy.y * lightXY.y + nz * lightZ);
     Color c = look.color;
-    const float speck = close ? grain.fbm(x / 2.5f, y / 2.5f, 2) : 0.0f;
+    const float speck = close ? grain.fbm(x / 2.5f, y / 2.5f, minRadius > 16 ? 2 : 1) : 0.0f;
     c = c * (1 + look.speckle * speck);
     if (close && look.veins > 0) {
       const float v = std::fabs(veins.fbm(local.x / 30, local.y / 30, 3));

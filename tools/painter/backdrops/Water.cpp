@@ -2,6 +2,7 @@
 #include "backdrops/Water.h"
 
 #include <cmath>
+#include <vector>
 
 #include "common/CoarseField.h"
 #include "common/Noise.h"
@@ -20,15 +21,26 @@ void paintWater(Canvas& canvas, const Water& water) {
   const CoarseField variation(canvas.width(), canvas.height(), 8, [&](float x, float y) {
     return 0.07f * swirl.fbm(x / 700, y / 420, 4) + 0.015f * fine(x / 90, y / 90);
   });
+  // A brighter glow under the surface towards the centre, darker lower corners: each the
+  // product of a column and a row factor.
+  std::vector<float> glow(canvas.width()), corner(canvas.width());
+  for (int x = 0; x < canvas.width(); ++x) {
+    const float fx = (x + 0.5f) / w;
+    glow[x] = 0.06f * std::exp(-std::pow((fx - 0.5f) / 0.45f, 2.0f));
+    corner[x] = 0.28f * std::pow(std::fabs(fx - 0.5f) * 2, 2.5f);
+  }
+  std::vector<Color> base(canvas.height());
+  std::vector<float> top(canvas.height()), low(canvas.height());
+  for (int y = 0; y < canvas.height(); ++y) {
+    const float fy = (y + 0.5f) / h;
+    base[y] = water.at(fy);
+    top[y] = smoothstep(0.6f, 0.0f, fy);
+    low[y] = smoothstep(0.3f, 1.0f, fy);
+  }
   canvas.paintAll([&](float x, float y) {
-    const float fy = y / h, fx = x / w;
-    Color c = water.at(fy) * (1 + variation.at(x, y));
-    // A brighter glow under the surface towards the centre, darker lower corners.
-    const float glow = std::exp(-std::pow((fx - 0.5f) / 0.45f, 2.0f)) * smoothstep(0.6f, 0.0f, fy);
-    c = c + water.light * (0.06f * glow);
-    const float corner = std::pow(std::fabs(fx - 0.5f) * 2, 2.5f) * smoothstep(0.3f, 1.0f, fy);
-    c = c * (1 - 0.28f * corner);
-    return Paint{c, 1};
+    const int i = static_cast<int>(x), j = static_cast<int>(y);
+    Color c = base[j] * (1 + variation.at(x, y)) + water.light * (glow[i] * top[j]);
+    return Paint{c * (1 - corner[i] * low[j]), 1};
   });
 }
 
@@ -41,11 +53,12 @@ void paintLightShafts(Canvas& canvas, const Water& water, float strength) {
     const float ridge = 0.5f + 0.5f * rays.fbm(along, 0.37f, 3);
     return smoothstep(0.55f, 0.85f, ridge) * (0.7f + 0.3f * flicker(along * 3, y / 300));
   });
+  std::vector<float> fade(canvas.height());
+  for (int y = 0; y < canvas.height(); ++y) {
+    fade[y] = strength * 0.3f * std::pow(1 - smoothstep(0.0f, 0.85f, (y + 0.5f) / h), 1.6f);
+  }
   canvas.paintAll([&](float x, float y) {
-    const float fy = y / h;
-    const float shaft = shafts.at(x, y);
-    const float fade = std::pow(1 - smoothstep(0.0f, 0.85f, fy), 1.6f);
-    return Paint{water.light, strength * 0.3f * shaft * fade};
+    return Paint{water.light, shafts.at(x, y) * fade[static_cast<int>(y)]};
   });
 }
 

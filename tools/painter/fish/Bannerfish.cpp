@@ -18,7 +18,7 @@ float bannerBands(Vec2 uv) {
     return smoothstep(half + 0.02f, half - 0.02f, std::fabs(uv.x - centre));
   };
   const float first = band(0.48f, 0.12f, 0.2f);
-  const float second = band(-0.32f, -0.78f, 0.19f) * smoothstep(-2.3f, -1.9f, uv.y);
+  const float second = band(-0.32f, -0.78f, 0.19f);
   const float eye =
       band(0.72f, 0.6f, 0.05f) * smoothstep(-1.3f, -1.0f, uv.y) * smoothstep(0.7f, 0.4f, uv.y);
   return std::max({first, second, eye});
@@ -93,8 +93,7 @@ Canvas paintBannerfish() {
             .alpha = 0.97f,
             .tipAlpha = 0.92f,
             .raySpacing = 0.04f,
-            .rayShade = 0.1f,
-            .pattern = bannerFin});
+            .rayShade = 0.1f});
   paintFilament(
       canvas, f,
       {{-0.36f, -3.38f}, {-0.8f, -3.55f}, {-1.25f, -3.45f}, {-1.55f, -3.2f}, {-1.72f, -2.95f}},
