@@ -167,6 +167,31 @@ void paintTubeSponges(Canvas& canvas, const Water& water, Color color, Vec2 foot
   }
 }
 
+void paintStarfish(Canvas& canvas, const Water& water, Color color, Vec2 centre, float radius,
+                   float turn, unsigned seed, float haze) {
+  const Noise knobs(seed);
+  const float h = static_cast<float>(canvas.height());
+  // Seen at a low angle, the star is squashed to 45% of its height.
+  constexpr float squash = 0.45f;
+  canvas.paint(boxAround(centre.x - radius, centre.y - radius * squash, centre.x + radius,
+                         centre.y + radius * squash),
+               [&](float x, float y) {
+                 const Vec2 q{(x - centre.x) / radius, (y - centre.y) / (radius * squash)};
+                 const float r = length(q);
+                 const float theta = std::atan2(q.y, q.x) + turn;
+                 // Arms: the outline swells five times around, rounded at the tips.
+                 const float arm = std::pow(std::fabs(std::cos(2.5f * theta)), 2.0f);
+                 const float edge = 0.4f + 0.6f * arm;
+                 const float d = (r - edge) * radius * squash;
+                 if (d > 1) return Paint{};
+                 // Raised along the middle of each arm, knobbly on top.
+                 const float ridge = clamp01(1 - r / std::max(edge, 0.05f));
+                 const float bumps = smoothstep(0.3f, 0.6f, knobs(x / 3.2f, y / 3.2f));
+                 Color c = color * (0.6f + 0.5f * ridge - 0.15f * q.y) * (1 + 0.25f * bumps);
+                 return Paint{water.haze(c, y / h, haze), coverage(d, 1.0f)};
+               });
+}
+
 void paintAnemone(Canvas& canvas, const Water& water, const CoralLook& look, Vec2 foot, float size,
                   unsigned seed, float haze) {
   Random random(seed);
@@ -176,7 +201,7 @@ void paintAnemone(Canvas& canvas, const Water& water, const CoralLook& look, Vec
   // The column.
   const Stroke column = taperedStroke({foot, disc}, size * 0.16f, size * 0.22f, 4);
   fillStroke(canvas, column, [&](Vec2 p, const StrokeHit& hit) {
-    const Color c = look.base * 0.6f * (0.5f + 0.6f * tubeLight(hit, 0));
+    const Color c = look.base * 0.85f * (0.5f + 0.6f * tubeLight(hit, 0));
     return Paint{water.haze(c, p.y / h, haze), 1.0f};
   });
   // Tentacles, back ones first and darker, front ones bright.

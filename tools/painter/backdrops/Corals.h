@@ -27,6 +27,10 @@ void paintSeaFan(Canvas& canvas, const Water& water, Color color, Vec2 foot, flo
 void paintTubeSponges(Canvas& canvas, const Water& water, Color color, Vec2 foot, float size,
                       int tubes, unsigned seed, float haze);
 
+// A starfish lying on the sand, seen from above and in front: five arms with knobbly skin.
+void paintStarfish(Canvas& canvas, const Water& water, Color color, Vec2 centre, float radius,
+                   float turn, unsigned seed, float haze);
+
 // An anemone: a short column crowned with many swaying tentacles with round tips.
 void paintAnemone(Canvas& canvas, const Water& water, const CoralLook& look, Vec2 foot, float size,
                   unsigned seed, float haze);

@@ -158,11 +158,16 @@ void paintSwordPlant(Canvas& canvas, const Water& water, const LeafLook& look, V
     const Vec2 foot = base + Vec2{random.uniform(-6, 6), random.uniform(-3, 3)};
     const float light = 0.8f + 0.35f * (1 - (foot.y - length * 0.5f) / h);
     const float droop = (0.1f + spread) * random.uniform(0.3f, 0.55f);
+    // Older outer leaves are darker and duller than the fresh inner ones.
+    LeafLook leafLook = look;
+    const float age = spread * random.uniform(0.7f, 1.0f);
+    leafLook.base = look.base * (1.05f - 0.25f * age);
+    leafLook.tip = mix(look.tip * 1.08f, look.tip * 0.8f, age);
     paintLeaf(canvas, water,
               {foot, angle + random.uniform(-0.12f, 0.12f), length * random.uniform(0.9f, 1.15f),
                size * random.uniform(0.1f, 0.13f), std::cos(angle) > 0 ? droop : -droop, light,
                random.uniform(0.28f, 0.4f)},
-              look, haze);
+              leafLook, haze);
   }
 }
 

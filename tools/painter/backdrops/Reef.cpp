@@ -126,6 +126,8 @@ void paintRightReef(Canvas& layer) {
 void paintFront(Canvas& canvas) {
   paintBrainCoral(canvas, water, hex(0x8aa070), {90, H + 30}, 260, 150, 951, 0);
   paintBranchingCoral(canvas, water, yellowBranches, {1990, H + 10}, 110, 5, 952, 0);
+  paintStarfish(canvas, water, hex(0xe8502a), {880, 0.955f * H}, 58, 0.3f, 954, 0);
+  paintStarfish(canvas, water, hex(0x4a6ad8), {1340, 0.905f * H}, 26, 1.1f, 955, 0.08f);
   // Rubble and shells scattered on the sand.
   Random random(953);
   const StoneLook rubble{.color = hex(0xe4d8c0), .speckle = 0.2f, .gloss = 0.1f, .bump = 0.2f};
