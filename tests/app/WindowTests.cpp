@@ -1,4 +1,4 @@
-// The real tank window on a virtual X server (each test runs in its own xvfb-run, 1440 × 900):
+// The real tank window on a virtual X server (each test runs in its own Xvfb, 1440 × 900):
 // it opens at its rectangle and draws the tank, a click feeds, pausing stops drawing, the chrome
 // hides and shows with the pointer, a secondary click opens the settings beside the tank, the
 // grips resize at 2:1, closing quits with status 0, and only "--verify <path>" verifies. Tests

@@ -1,5 +1,5 @@
 // Test helpers for the real tank window on the X server named by DISPLAY (a virtual one, started
-// by xvfb-run): launching the program with its own settings folder, finding its window, moving
+// by with-xvfb.sh): launching the program with its own settings folder, finding its window, moving
 // and clicking the pointer and typing with xdotool, screenshots, and the process's CPU time.
 #pragma once
 
