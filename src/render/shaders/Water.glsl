@@ -42,9 +42,9 @@ vec3 waterColour(float backdrop) {
 // blue and lowers the level, never to black.
 vec3 nightGrade(vec3 c, float night) {
   float l = dot(c, vec3(0.28, 0.56, 0.16));
-  vec3 moon = vec3(0.09, 0.16, 0.30) + l * vec3(0.42, 0.62, 0.95);
-  vec3 kept = c * vec3(0.42, 0.52, 0.80);
-  return mix(c, mix(kept, moon, 0.62), night);
+  vec3 moon = vec3(0.08, 0.14, 0.28) + l * vec3(0.44, 0.64, 0.98);
+  vec3 kept = c * vec3(0.46, 0.56, 0.84);
+  return mix(c, mix(kept, moon, 0.52), night);
 }
 
 #ifdef XIMO_FRAGMENT
