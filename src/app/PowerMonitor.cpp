@@ -4,6 +4,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 
 namespace ximo {
@@ -29,12 +31,12 @@ bool isLowPowerProfile(const QString& activeProfile) {
   return activeProfile == QStringLiteral("power-saver");
 }
 
-PowerMonitor::PowerMonitor(QObject* parent) : QObject(parent) {
-  QDBusConnection bus = QDBusConnection::systemBus();
-  if (!bus.isConnected() || !bus.interface()) return;
+PowerMonitor::PowerMonitor(QDBusConnection bus, QObject* parent)
+    : QObject(parent), bus_(std::move(bus)) {
+  if (!bus_.isConnected() || !bus_.interface()) return;
   for (const Daemon& daemon : daemons) {
     const QString service = QString::fromLatin1(daemon.service);
-    const auto registered = bus.interface()->isServiceRegistered(service);
+    const auto registered = bus_.interface()->isServiceRegistered(service);
     if (!registered.isValid() || !registered.value()) continue;
     service_ = service;
     path_ = QString::fromLatin1(daemon.path);
@@ -43,17 +45,18 @@ PowerMonitor::PowerMonitor(QObject* parent) : QObject(parent) {
   }
   if (service_.isEmpty()) return;
 
-  bus.connect(service_, path_, QStringLiteral("org.freedesktop.DBus.Properties"),
-              QStringLiteral("PropertiesChanged"), this,
-              SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-  QDBusMessage get = QDBusMessage::createMethodCall(
-      service_, path_, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+  bus_.connect(service_, path_, properties, QStringLiteral("PropertiesChanged"), this,
+               SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+  QDBusMessage get =
+      QDBusMessage::createMethodCall(service_, path_, properties, QStringLiteral("Get"));
   get << interface_ << QStringLiteral("ActiveProfile");
-  const QDBusMessage reply = bus.call(get, QDBus::Block, 500);
-  if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
-    lowPower_ =
-        isLowPowerProfile(reply.arguments().first().value<QDBusVariant>().variant().toString());
-  }
+  auto* reply = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
+  connect(reply, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
+    const QDBusPendingReply<QDBusVariant> profile = *call;
+    if (profile.isValid()) setLowPower(isLowPowerProfile(profile.value().variant().toString()));
+    call->deleteLater();
+  });
 }
 
 void PowerMonitor::propertiesChanged(const QString& interface, const QVariantMap& changed,

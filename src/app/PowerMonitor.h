@@ -1,8 +1,9 @@
 // Low-power mode from power-profiles-daemon over the system D-Bus: the active profile
-// "power-saver" means low power. Follows the daemon's PropertiesChanged signal; without a bus or
-// a daemon the system is not in low-power mode.
+// "power-saver" means low power. Reads the profile without blocking and follows the daemon's
+// PropertiesChanged signal; without a bus or a daemon the system is not in low-power mode.
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -15,7 +16,8 @@ class PowerMonitor : public QObject {
   Q_OBJECT
 
  public:
-  explicit PowerMonitor(QObject* parent = nullptr);
+  explicit PowerMonitor(QDBusConnection bus = QDBusConnection::systemBus(),
+                        QObject* parent = nullptr);
   bool isLowPowerModeEnabled() const { return lowPower_; }
 
  signals:
@@ -29,6 +31,7 @@ class PowerMonitor : public QObject {
  private:
   void setLowPower(bool lowPower);
 
+  QDBusConnection bus_;
   QString service_, path_, interface_;
   bool lowPower_ = false;
 };
