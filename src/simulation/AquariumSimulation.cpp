@@ -82,7 +82,7 @@ void AquariumSimulation::stockTank(const Configuration& config) {
       newcomer.seed = random_.next() * 6.283f;
       newcomer.variation = random_.next();
       newcomer.depth = random_.next() * 0.64f + 0.36f;
-      tracks_[static_cast<std::size_t>(species)][fish.size()] =
+      memory_[static_cast<std::size_t>(species)][fish.size()].track =
           fishTrack(species, newcomer, fish.size());
       fish.push_back(newcomer);
     }
@@ -102,8 +102,8 @@ void AquariumSimulation::orderByDepth(Species species) {
     }
     order[slot] = i;
   }
-  auto& slots = drawSlots_[static_cast<std::size_t>(species)];
-  for (std::size_t k = 0; k < fish.size(); ++k) slots[order[k]] = k;
+  auto& memory = memory_[static_cast<std::size_t>(species)];
+  for (std::size_t k = 0; k < fish.size(); ++k) memory[order[k]].drawSlot = k;
 }
 
 float AquariumSimulation::time() const {

@@ -93,11 +93,20 @@ class AquariumSimulation {
     float width, tailSpeed, bob, lift, reach;
   };
 
+  // What the simulation remembers of each fish besides its record: values that depend only on
+  // things that rarely change, kept so that they are not recomputed every frame.
+  struct FishMemory {
+    FishTrack track;       // fixed when the fish is created (seed, variation and place)
+    std::size_t drawSlot;  // place among its species' records: farther first, ties in array order
+    float cosine, sine;    // of the heading its last update left (valid while it has one)
+    bool turned = false;   // whether `turn` and `shortestTurn` hold a computed pair
+    float turn, shortestTurn;  // the last turn and its reduction to −π…π
+  };
+
   void sampleLight(const Configuration& config, bool snapLight);
   void stockTank(const Configuration& config);
   void orderByDepth(Species species);
-  FishInstance moveFish(HabitatFish& fish, const FishTrack& track, float& headingCosine,
-                        const FishFrame& frame);
+  FishInstance moveFish(HabitatFish& fish, FishMemory& memory, const FishFrame& frame);
   std::optional<std::size_t> chooseFood(const HabitatFish& fish, Float2 head, float reach,
                                         float aspect) const;
   void viewFood();
@@ -127,13 +136,7 @@ class AquariumSimulation {
   double lastFeedTime_;
   std::vector<Float2> startled_;
 
-  // Each fish's track, fixed when the fish is created (it depends on seed, variation and place).
-  std::array<std::array<FishTrack, Configuration::maximumCount>, allSpecies.size()> tracks_{};
-  // Where each fish's record goes among its species' records: farther fish first, equal depths
-  // in array order. Depths never change, so this changes only with the fish count.
-  std::array<std::array<std::size_t, Configuration::maximumCount>, allSpecies.size()> drawSlots_{};
-  // cos of each fish's heading as its last update left it (valid while the heading is present).
-  std::array<std::array<float, Configuration::maximumCount>, allSpecies.size()> headingCosines_{};
+  std::array<std::array<FishMemory, Configuration::maximumCount>, allSpecies.size()> memory_{};
 
   // The pellets under water in array order, lane by lane, for the food search of one instances()
   // call. The search reads whole groups of four slots; slots from `count` on lie far outside the

@@ -1,7 +1,9 @@
 // The motion of one fish in one frame: its track point and bob, flight from splashes, the choice
 // of food, eating or chasing, and the eased heading, forage offset and tilt.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "simulation/AquariumSimulation.h"
 #include "simulation/FishTrack.h"
@@ -26,6 +28,11 @@ constexpr float slopeRunFloor = 0.03f;
 float separation(Float2 delta, float aspect) {
   const float dy = delta.y / aspect;
   return std::sqrt(delta.x * delta.x + dy * dy);
+}
+
+// Equal as bit patterns: tells −0 from +0 and matches a NaN with itself.
+bool sameBits(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 }  // namespace
@@ -74,9 +81,10 @@ std::optional<std::size_t> AquariumSimulation::chooseFood(const HabitatFish& fis
   return nearest;
 }
 
-FishInstance AquariumSimulation::moveFish(HabitatFish& fish, const FishTrack& track,
-                                          float& headingCosine, const FishFrame& frame) {
+FishInstance AquariumSimulation::moveFish(HabitatFish& fish, FishMemory& memory,
+                                          const FishFrame& frame) {
   const float aspect = frame.aspect;
+  const FishTrack& track = memory.track;
   const TrackPoint at = trackPoint(track, frame.elapsed);
 
   // Two bob cycles per lap; the idle tilt follows the bob's slope.
@@ -105,7 +113,7 @@ FishInstance AquariumSimulation::moveFish(HabitatFish& fish, const FishTrack& tr
   const float heading = fish.heading.value_or(at.angle);
   const Float2 base = onTrack + fish.escape;
   const float headReach = headDistance * size;
-  const float cosine = fish.heading ? headingCosine : std::cos(heading);
+  const float cosine = fish.heading ? memory.cosine : std::cos(heading);
   const Float2 headOffset{headReach * cosine, headReach * (fish.tilt * aspect)};
   const Float2 head = base + fish.forageOffset + headOffset;
 
@@ -133,12 +141,22 @@ FishInstance AquariumSimulation::moveFish(HabitatFish& fish, const FishTrack& tr
     fish.foodID.reset();
   }
 
-  // Shortest signed turn; the heading accumulates without being reduced to a range.
+  // Shortest signed turn; the heading accumulates without being reduced to a range. A fish
+  // whose heading has settled turns by the same amount frame after frame, and a turn too small
+  // to move the heading leaves its sine and cosine as they were: both are remembered.
   const float turn = targetHeading - heading;
-  const float newHeading = heading + std::atan2(std::sin(turn), std::cos(turn)) *
-                                         (feeding ? frame.chaseTurn : frame.idleTurn);
+  if (!memory.turned || !sameBits(turn, memory.turn)) {
+    memory.turned = true;
+    memory.turn = turn;
+    memory.shortestTurn = std::atan2(std::sin(turn), std::cos(turn));
+  }
+  const float newHeading =
+      heading + memory.shortestTurn * (feeding ? frame.chaseTurn : frame.idleTurn);
+  if (!fish.heading || !sameBits(newHeading, heading)) {
+    memory.cosine = std::cos(newHeading);
+    memory.sine = std::sin(newHeading);
+  }
   fish.heading = newHeading;
-  headingCosine = std::cos(newHeading);
 
   // Approach the forage target at up to vmax, slowing linearly within vmax / gain of it.
   const Float2 error = forageTarget - fish.forageOffset;
@@ -153,7 +171,7 @@ FishInstance AquariumSimulation::moveFish(HabitatFish& fish, const FishTrack& tr
   const float t = frame.time;
   const float tail = fish.seed + frame.tailSpeed * t + 0.7f * std::sin(1.7f * t + fish.seed);
   return {{drawn.x, drawn.y, size, size * aspect / frame.imageRatio},
-          {headingCosine, tail, std::sin(newHeading), 0.0f},
+          {memory.cosine, tail, memory.sine, 0.0f},
           {fish.depth, fish.tilt, 0.0f, 0.0f}};
 }
 

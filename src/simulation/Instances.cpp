@@ -30,13 +30,11 @@ std::span<const FishInstance> AquariumSimulation::instances(Species kind, float 
                         .lift = bottom ? 0.32f : 0.67f,
                         .reach = bottom ? 0.22f : 0.39f};
 
-  const auto& tracks = tracks_[static_cast<std::size_t>(kind)];
   viewFood();
   const std::size_t count = std::min(fish.size(), fishRecords_.size());
-  auto& cosines = headingCosines_[static_cast<std::size_t>(kind)];
-  const auto& slots = drawSlots_[static_cast<std::size_t>(kind)];
+  auto& memory = memory_[static_cast<std::size_t>(kind)];
   for (std::size_t i = 0; i < count; ++i) {
-    fishRecords_[slots[i]] = moveFish(fish[i], tracks[i], cosines[i], frame);
+    fishRecords_[memory[i].drawSlot] = moveFish(fish[i], memory[i], frame);
   }
   return {fishRecords_.data(), count};
 }
