@@ -223,6 +223,20 @@ TEST_F(TankWindowTest, ACornerDragResizesAtTwoToOneAndIsRemembered) {
   EXPECT_EQ(windowGeometry(again), resized) << "the frame and width of the last run";
 }
 
+TEST_F(TankWindowTest, DraggingTheTankMovesIt) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect start = windowGeometry(window);
+  // Eight steps of (-12.5, -6.25): the first passes the 2-point threshold, the window follows
+  // the other seven (no window manager here, so the tank moves itself).
+  drag(start.center(), start.center() - QPoint(100, 50));
+  sleepFor(300ms);
+  const QRect moved = windowGeometry(window);
+  EXPECT_EQ(moved.size(), start.size());
+  EXPECT_NEAR(moved.x(), start.x() - 87, 2);
+  EXPECT_NEAR(moved.y(), start.y() - 44, 2);
+}
+
 TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
   const auto manager = startWindowManager(home_);
   const std::string window = launchTank();
