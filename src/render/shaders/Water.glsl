@@ -334,9 +334,9 @@ void main() {
   float lit = clamp((diffuse + wrap) / (1.0 + wrap), 0.0, 1.0);
   float gloss = kind >= 2 ? 1.0 : (kind == 0 ? 0.18 : 0.05);
   float power = kind >= 2 ? 48.0 : 14.0;
-  float spec = pow(max(dot(n, normalize(toLight + toEye)), 0.0), power) * gloss;
+  float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), power) * gloss;
   float rim = pow(1.0 - max(n.z, 0.0), 3.0) * 0.12;
-  vec3 c = colourIn * (0.34 + 0.78 * lit) + vec3(spec * 0.55) + rim;
+  vec3 c = colourIn * (0.34 + 0.78 * lit) + vec3(specular * 0.55) + rim;
 
   // Under the water line the body is darker and bluer, and the water ripples over it.
   float below = tank.y - (surfaceLine - surfaceHeight(tank.x));
