@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "render/BodyEllipse.h"
 #include "render/TankError.h"
 
 namespace ximo {
@@ -14,37 +15,6 @@ namespace {
 
 constexpr int rows = 15, columns = 29;
 constexpr int sideVertices = rows * columns;
-
-// Centre and radii in texture-square units.
-struct BodyEllipse {
-  float cx, cy, rx, ry;
-};
-
-BodyEllipse bodyEllipse(Species species) {
-  switch (species) {
-    case Species::tetra:
-      return {0.60f, 0.54f, 0.40f, 0.30f};
-    case Species::guppy:
-      return {0.74f, 0.48f, 0.27f, 0.19f};
-    case Species::angel:
-      return {0.60f, 0.43f, 0.36f, 0.20f};
-    case Species::cory:
-      return {0.60f, 0.56f, 0.40f, 0.29f};
-    case Species::clownfish:
-      return {0.59f, 0.54f, 0.38f, 0.31f};
-    case Species::blueTang:
-      return {0.59f, 0.53f, 0.39f, 0.32f};
-    case Species::yellowTang:
-      return {0.56f, 0.56f, 0.34f, 0.28f};
-    case Species::bannerfish:
-      return {0.62f, 0.70f, 0.32f, 0.19f};
-    case Species::flameAngel:
-      return {0.58f, 0.51f, 0.38f, 0.29f};
-    case Species::mandarinfish:
-      return {0.61f, 0.60f, 0.37f, 0.22f};
-  }
-  return {0.60f, 0.54f, 0.40f, 0.30f};
-}
 
 float thickness(Species species) {
   return species == Species::angel ? 0.076f : 0.097f;
