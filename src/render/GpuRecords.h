@@ -1,11 +1,10 @@
-// The byte layouts the renderer hands to the shader functions: the per-frame uniform block, and
-// checks that the simulation's instance and wave records are laid out as the shaders read them.
+// The per-frame uniform block the renderer hands to every shader function. The instance, particle
+// and wave records the shaders also read are the simulation's own, checked where it defines them.
 #pragma once
 
 #include <cstddef>
 
-#include "simulation/Records.h"
-#include "simulation/Vectors.h"
+#include "simulation/AquariumSimulation.h"
 
 namespace ximo {
 
@@ -23,19 +22,7 @@ static_assert(offsetof(SceneUniforms, swimmer) == 16);
 static_assert(offsetof(SceneUniforms, stroke) == 32);
 static_assert(offsetof(SceneUniforms, animation) == 48);
 
-static_assert(sizeof(Float4) == 16 && alignof(Float4) == 16);
-static_assert(offsetof(Float4, x) == 0 && offsetof(Float4, y) == 4 && offsetof(Float4, z) == 8 &&
-              offsetof(Float4, w) == 12);
-static_assert(sizeof(FishInstance) == 48);
-static_assert(offsetof(FishInstance, body) == 0);
-static_assert(offsetof(FishInstance, motion) == 16);
-static_assert(offsetof(FishInstance, light) == 32);
-static_assert(sizeof(ParticleInstance) == 32);
-static_assert(offsetof(ParticleInstance, geometry) == 0);
-static_assert(offsetof(ParticleInstance, style) == 16);
-static_assert(sizeof(Wave) == 16);
-
 // The surface field: 384 floats, 1,536 bytes, in fragment slot 1.
-inline constexpr std::size_t surfaceFieldCount = 384;
+inline constexpr std::size_t surfaceFieldCount = AquariumSimulation::surfaceSamples;
 
 }  // namespace ximo
