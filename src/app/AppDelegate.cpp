@@ -325,8 +325,10 @@ void AppDelegate::resizeTank(double width) {
   if (store_.isFullScreen() || !window_) return;
   const QRectF visible = screen() ? QRectF(screen()->availableGeometry()) : QRectF(0, 0, 1440, 900);
   const QRectF frame = resizedTankFrame(width, QRectF(window_->geometry()), visible);
-  window_->setGeometry(qRound(frame.x()), qRound(frame.y()), qRound(frame.width()),
-                       qRound(frame.height()));
+  // Round the edges, not the origin and the size: an odd width gives a half-point height, and
+  // rounding y and the height apart would move the bottom edge down a point on every such resize.
+  const int left = qRound(frame.left()), top = qRound(frame.top());
+  window_->setGeometry(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top);
   updateSizeReadout();
   if (store_.config().windowWidth != frame.width()) {
     Configuration config = store_.config();

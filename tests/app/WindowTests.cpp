@@ -1,13 +1,16 @@
 // The real tank window on a virtual X server (each test runs in its own Xvfb, 1440 × 900):
 // it opens at its rectangle and draws the tank, a click feeds, pausing stops drawing, the chrome
 // hides and shows with the pointer, a secondary click opens the settings beside the tank, the
-// grips resize at 2:1, closing quits with status 0, and only "--verify <path>" verifies. Tests
-// that need a window manager (minimizing, window states, desktops) start openbox themselves.
+// grips resize at 2:1, the settings follow the tank when it moves and when its width slider
+// resizes it, closing quits with status 0, and only "--verify <path>" verifies. Tests that need a
+// window manager (minimizing, window states, desktops) start openbox themselves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "XSession.h"
+#include "settings/PanelPlacement.h"
 
 namespace ximo::testing {
 namespace {
@@ -21,6 +24,59 @@ const char* const emptyTank =
 
 const QRgb closeLight = qRgb(0xff, 0x5f, 0x57);
 const QRgb activeMint = qRgb(140, 240, 201);
+const QRgb seaTint = qRgb(125, 222, 189);
+
+// The virtual screen has no panels or docks: its visible frame is all of it.
+const QRect screenArea(0, 0, 1440, 900);
+// The widest tank it allows: min(1440 − 12, (900 − 12) × 2).
+constexpr int widestTank = 1428;
+constexpr int narrowestTank = 420;
+
+// Polls `condition` until it holds or the timeout passes; answers whether it held.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    sleepFor(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// Where the settings panel of `size` belongs beside a tank at `tank`.
+QRect panelBeside(const QRect& tank, const QSize& size) {
+  return settingsPanelGeometry(QRectF(tank), QSizeF(size), QRectF(screenArea)).toRect();
+}
+
+// The centre of the width slider's knob in a picture of the settings panel: the white disc at
+// the end of the one seaTint fill that starts at the column's 23-point left inset. Nothing when
+// there is no such track (the fill is hidden under the knob near the slider's lower end).
+std::optional<QPoint> sliderKnob(const QImage& panel) {
+  const auto near = [](QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
+           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+  };
+  for (int y = 0; y < panel.height(); ++y) {
+    bool fill = panel.width() >= 347;
+    for (int x = 30; fill && x < 60; ++x) fill = near(panel.pixel(x, y), seaTint, 30);
+    if (!fill) continue;
+    // The knob is 16 points across, centred on the 4-point track; look no further than its rows.
+    long sumX = 0, sumY = 0, count = 0;
+    for (int row = std::max(0, y - 9); row < std::min(panel.height(), y + 12); ++row) {
+      for (int x = 23; x < 347; ++x) {
+        if (near(panel.pixel(x, row), qRgb(255, 255, 255), 12)) {
+          sumX += x;
+          sumY += row;
+          ++count;
+        }
+      }
+    }
+    if (count < 40) return std::nullopt;
+    return QPoint(int(sumX / count), int(sumY / count));
+  }
+  return std::nullopt;
+}
 
 class TankWindowTest : public ::testing::Test {
  protected:
@@ -44,6 +100,29 @@ class TankWindowTest : public ::testing::Test {
   }
   bool chromeShown(const QRect& window) const {
     return pixelsNear(screenshot(closeLightArea(window)), closeLight, 40) >= 40;
+  }
+  // Opens the settings with a secondary click on the tank; answers the panel's window, or
+  // nothing when no second window of the program appears.
+  std::string openSettings(const std::string& window) {
+    const QRect tank = windowGeometry(window);
+    click(tank.center().x(), tank.center().y(), 3);
+    std::string panel;
+    waitUntil(
+        [&] {
+          for (const std::string& id : programWindows()) {
+            if (id != window) panel = id;
+          }
+          return !panel.empty();
+        },
+        5s);
+    return panel;
+  }
+  // Quits with the keyboard shortcut and launches again; answers the new tank window.
+  std::string relaunchTank(const std::string& window) {
+    shell("xdotool windowfocus " + window);  // without a window manager focus stays nowhere
+    key("ctrl+q");
+    if (tank_->waitForExit(10s) != 0) return {};
+    return launchTank();
   }
 
   TempHome home_;
@@ -169,14 +248,7 @@ TEST_F(TankWindowTest, ASecondaryClickOpensTheSettingsBesideTheTank) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
   const QRect tank = windowGeometry(window);
-  click(tank.center().x(), tank.center().y(), 3);
-  std::string panel;
-  for (int i = 0; i < 50 && panel.empty(); ++i) {
-    sleepFor(100ms);
-    for (const std::string& id : programWindows()) {
-      if (id != window) panel = id;
-    }
-  }
+  const std::string panel = openSettings(window);
   ASSERT_FALSE(panel.empty()) << "no settings panel";
   EXPECT_EQ(programWindows().size(), 2u) << "no context menu or other window";
   const QRect frame = windowGeometry(panel);
@@ -235,6 +307,110 @@ TEST_F(TankWindowTest, DraggingTheTankMovesIt) {
   EXPECT_EQ(moved.size(), start.size());
   EXPECT_NEAR(moved.x(), start.x() - 87, 2);
   EXPECT_NEAR(moved.y(), start.y() - 44, 2);
+}
+
+TEST_F(TankWindowTest, MovingTheTankTakesTheSettingsAlong) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const std::string panel = openSettings(window);
+  ASSERT_FALSE(panel.empty()) << "no settings panel";
+  const QRect start = windowGeometry(window);
+  const QRect opened = windowGeometry(panel);
+  ASSERT_EQ(opened, panelBeside(start, opened.size()));
+
+  // Far enough up that the panel's top no longer meets the screen's margin: tops align.
+  drag(start.center(), start.center() - QPoint(100, 300));
+  QRect moved, placed;
+  const bool followed = waitUntil(
+      [&] {
+        moved = windowGeometry(window);
+        placed = windowGeometry(panel);
+        return moved.topLeft() != start.topLeft() && placed == panelBeside(moved, opened.size());
+      },
+      5s);
+  EXPECT_TRUE(followed) << "tank at " << moved.x() << "," << moved.y() << ", panel at "
+                        << placed.x() << "," << placed.y();
+  EXPECT_NEAR(moved.x(), start.x() - 87, 2);
+  EXPECT_NEAR(moved.y(), start.y() - 262, 2);
+  EXPECT_EQ(placed.size(), opened.size());
+  // Left of the tank, 9 points away, tops aligned, inside the 5-point margin.
+  EXPECT_EQ(placed.x() + placed.width() + 9, moved.x());
+  EXPECT_EQ(placed.y(), moved.y());
+  EXPECT_GE(placed.x(), 5);
+  EXPECT_LE(placed.y() + placed.height(), 900 - 5);
+}
+
+TEST_F(TankWindowTest, TheWidthSliderResizesTheTankLiveAndIsRemembered) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const std::string panel = openSettings(window);
+  ASSERT_FALSE(panel.empty()) << "no settings panel";
+  const QRect tank = windowGeometry(window);
+  const QRect placed = windowGeometry(panel);
+  ASSERT_EQ(placed, panelBeside(tank, placed.size()));
+  std::optional<QPoint> knob;
+  ASSERT_TRUE(waitUntil([&] { return (knob = sliderKnob(screenshot(placed))).has_value(); }, 5s))
+      << "no width slider in the panel";
+
+  // The knob's centre travels the 324-point column less its own 16 points over 420 … 1428, so
+  // the width follows the pointer at 1008 / 308 points per pixel, clamped at both ends.
+  const double pointsPerPixel = double(widestTank - narrowestTank) / (324 - 16);
+  const auto widthFor = [&](int dx) {
+    return std::clamp(tank.width() + dx * pointsPerPixel, double(narrowestTank),
+                      double(widestTank));
+  };
+  const QPoint grab = placed.topLeft() + *knob;
+  movePointer(grab.x(), grab.y());
+  sleepFor(150ms);
+  shell("xdotool mousedown 1");
+  QPoint pointer = grab;
+  // Where the pointer goes from the grab, and the tank's left edge there: on the right half of
+  // the screen its right edge stays; the widest tank is pushed back onto the screen, and from
+  // there (now on the left half) its left edge stays.
+  struct Stop {
+    int dx;
+    int left;
+  };
+  const int right = tank.x() + tank.width();
+  const Stop stops[] = {{30, right - int(std::lround(widthFor(30)))},  // a little wider
+                        {400, 0},                                      // past the upper end
+                        {-400, 0},                                     // past the lower end
+                        {50, 0}};                                      // back to the middle
+  for (const Stop& stop : stops) {
+    const QPoint to = grab + QPoint(stop.dx, 0);
+    for (int step = 1; step <= 6; ++step) {
+      const QPoint point = pointer + (to - pointer) * step / 6;
+      sleepFor(40ms);
+      movePointer(point.x(), point.y());
+    }
+    pointer = to;
+    QRect resized;
+    const bool followed = waitUntil(
+        [&] {
+          resized = windowGeometry(window);
+          return std::abs(resized.width() - widthFor(stop.dx)) <= 2;
+        },
+        5s);
+    EXPECT_TRUE(followed) << stop.dx << " px from the grab: " << resized.width()
+                          << " wide, expected about " << widthFor(stop.dx);
+    EXPECT_NEAR(resized.height() * 2, resized.width(), 1);
+    EXPECT_NEAR(resized.x(), stop.left, 2) << stop.dx << " px from the grab";
+    EXPECT_EQ(resized.y() + resized.height(), tank.y() + tank.height()) << "the bottom edge stays";
+    EXPECT_EQ(windowGeometry(panel), placed) << "the panel stays while the knob is held";
+  }
+  shell("xdotool mouseup 1");
+
+  const QRect resized = windowGeometry(window);
+  QRect moved;
+  EXPECT_TRUE(waitUntil(
+      [&] { return (moved = windowGeometry(panel)) == panelBeside(resized, placed.size()); }, 5s))
+      << "panel at " << moved.x() << "," << moved.y() << " beside a " << resized.width()
+      << " wide tank";
+  EXPECT_NE(moved.topLeft(), placed.topLeft()) << "the release re-places the panel";
+
+  const std::string again = relaunchTank(window);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(windowGeometry(again), resized) << "the width of the last run";
 }
 
 TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
