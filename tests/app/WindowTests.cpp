@@ -315,8 +315,14 @@ TEST_F(TankWindowTest, MovingTheTankTakesTheSettingsAlong) {
   const std::string panel = openSettings(window);
   ASSERT_FALSE(panel.empty()) << "no settings panel";
   const QRect start = windowGeometry(window);
-  const QRect opened = windowGeometry(panel);
-  ASSERT_EQ(opened, panelBeside(start, opened.size()));
+  QRect opened;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        opened = windowGeometry(panel);
+        return opened == panelBeside(start, opened.size());
+      },
+      5s))
+      << "the panel opens beside the tank";
 
   // Far enough up that the panel's top no longer meets the screen's margin: tops align.
   drag(start.center(), start.center() - QPoint(100, 300));
@@ -346,8 +352,14 @@ TEST_F(TankWindowTest, TheWidthSliderResizesTheTankLiveAndIsRemembered) {
   const std::string panel = openSettings(window);
   ASSERT_FALSE(panel.empty()) << "no settings panel";
   const QRect tank = windowGeometry(window);
-  const QRect placed = windowGeometry(panel);
-  ASSERT_EQ(placed, panelBeside(tank, placed.size()));
+  QRect placed;
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        placed = windowGeometry(panel);
+        return placed == panelBeside(tank, placed.size());
+      },
+      5s))
+      << "the panel opens beside the tank";
   std::optional<QPoint> knob;
   ASSERT_TRUE(waitUntil([&] { return (knob = sliderKnob(screenshot(placed))).has_value(); }, 5s))
       << "no width slider in the panel";
