@@ -27,6 +27,20 @@ std::vector<std::string_view> words(std::string_view line) {
   throw Error(file + ":" + std::to_string(line) + ": " + problem);
 }
 
+// The slot bits of a `#pragma constant-slots <slot>…` line.
+unsigned constantSlots(const std::vector<std::string_view>& tokens, const std::string& file,
+                       int line) {
+  if (tokens.size() < 3) malformed(file, line, "expected `#pragma constant-slots <slot>…`");
+  unsigned slots = 0;
+  for (std::size_t i = 2; i < tokens.size(); ++i) {
+    if (tokens[i].size() != 1 || tokens[i][0] < '0' || tokens[i][0] > '3') {
+      malformed(file, line, "constant slot \"" + std::string(tokens[i]) + "\" is not 0–3");
+    }
+    slots |= 1u << (tokens[i][0] - '0');
+  }
+  return slots;
+}
+
 }  // namespace
 
 std::string_view stageName(ShaderStage stage) {
@@ -55,6 +69,14 @@ ShaderLibrarySource parseShaderLibrary(std::string_view text, std::string file) 
     ++lineNumber;
 
     const auto tokens = words(line);
+    if (tokens.size() >= 2 && tokens[0] == "#pragma" && tokens[1] == "constant-slots") {
+      if (library.functions.empty()) {
+        malformed(library.file, lineNumber, "`#pragma constant-slots` outside a function");
+      }
+      library.functions.back().constantSlots |= constantSlots(tokens, library.file, lineNumber);
+      section->append("\n");
+      continue;
+    }
     if (tokens.size() < 2 || tokens[0] != "#pragma" || tokens[1] != "function") {
       section->append(line);
       continue;

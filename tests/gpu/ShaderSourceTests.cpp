@@ -17,7 +17,9 @@ const char* const library =
     "  #pragma   function   environment\tfragment  \r\n"  // 5
     "void main() { }\r\n"                                 // 6
     "#pragma function last vertex\n"                      // 7
-    "void main() {}";                                     // 8, no newline
+    " #pragma constant-slots 2 0\n"                       // 8
+    "#pragma constant-slots 2\n"                          // 9
+    "void main() {}";                                     // 10, no newline
 
 TEST(ShaderSource, SplitsThePreludeAndTheSectionsWithTheirLines) {
   const auto parsed = parseShaderLibrary(library, "Water.glsl");
@@ -28,17 +30,19 @@ TEST(ShaderSource, SplitsThePreludeAndTheSectionsWithTheirLines) {
     ShaderStage stage;
     int firstLine;
     const char* text;
+    unsigned constantSlots;
   };
   const Expected expected[] = {
-      {"plate", ShaderStage::vertex, 3, "void main() {}\n#pragma optimize(on)\n"},
-      {"environment", ShaderStage::fragment, 6, "void main() { }\r\n"},
-      {"last", ShaderStage::vertex, 8, "void main() {}"},
+      {"plate", ShaderStage::vertex, 3, "void main() {}\n#pragma optimize(on)\n", 0},
+      {"environment", ShaderStage::fragment, 6, "void main() { }\r\n", 0},
+      {"last", ShaderStage::vertex, 8, "\n\nvoid main() {}", 0b101},
   };
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(parsed.functions[i].name, expected[i].name);
     EXPECT_EQ(parsed.functions[i].stage, expected[i].stage) << expected[i].name;
     EXPECT_EQ(parsed.functions[i].firstLine, expected[i].firstLine) << expected[i].name;
     EXPECT_EQ(parsed.functions[i].text, expected[i].text) << expected[i].name;
+    EXPECT_EQ(parsed.functions[i].constantSlots, expected[i].constantSlots) << expected[i].name;
   }
   EXPECT_EQ(&parsed.function("environment"), &parsed.functions[1]);
 }
@@ -57,6 +61,13 @@ TEST(ShaderSource, RejectsMalformedAndRepeatedPragmas) {
        "Water.glsl:1: expected `#pragma function <name> <vertex|fragment>`"},
       {"#pragma function a vertex\n#pragma function a fragment\n",
        "Water.glsl:2: function \"a\" is defined twice"},
+      {"#pragma constant-slots 1\n", "Water.glsl:1: `#pragma constant-slots` outside a function"},
+      {"#pragma function a vertex\n#pragma constant-slots\n",
+       "Water.glsl:2: expected `#pragma constant-slots <slot>…`"},
+      {"#pragma function a vertex\n#pragma constant-slots 1 4\n",
+       "Water.glsl:2: constant slot \"4\" is not 0–3"},
+      {"#pragma function a vertex\n#pragma constant-slots 1,2\n",
+       "Water.glsl:2: constant slot \"1,2\" is not 0–3"},
   };
   for (const Case& test : cases) {
     try {

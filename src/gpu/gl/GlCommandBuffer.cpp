@@ -3,6 +3,7 @@
 #include "gpu/gl/GlCommandBuffer.h"
 
 #include "gpu/EncoderRules.h"
+#include "gpu/gl/GlShaderCompiler.h"
 #include "gpu/gl/GlState.h"
 
 namespace ximo::gpu::gl {
@@ -104,11 +105,7 @@ class GlRenderCommandEncoder final : public RenderCommandEncoder {
     if (!usable(call)) return;
     if (auto problem = checkBytes(call, length, slot)) return report(*problem);
     if (!bytes && length > 0) return report(std::string(call) + ": no bytes");
-    // Copied now; word-aligned so that the shader reads it from a word offset.
-    std::string& staged = commandBuffer_->inlineBytes();
-    const std::size_t offset = staged.size();
-    staged.append(static_cast<const char*>(bytes), length);
-    staged.resize((staged.size() + 3) / 4 * 4, '\0');
+    const std::size_t offset = commandBuffer_->stageInline(bytes, length);
     record(command::Slot{fragment, slot, nullptr, offset, true});
   }
 
@@ -149,6 +146,14 @@ void GlCommandBuffer::addCompletedHandler(CompletedHandler handler) {
   handlers_.push_back(std::move(handler));
 }
 
+std::size_t GlCommandBuffer::stageInline(const void* bytes, std::size_t length) {
+  const std::size_t alignment = context_->limits().uniformAlignment;
+  lastInline_ = (inlineBytes_.size() + alignment - 1) / alignment * alignment;
+  inlineBytes_.resize(lastInline_, '\0');
+  inlineBytes_.append(static_cast<const char*>(bytes), length);
+  return lastInline_;
+}
+
 void GlCommandBuffer::report(std::string problem) {
   if (!problem_) problem_ = std::move(problem);
 }
@@ -163,6 +168,8 @@ void GlCommandBuffer::commit() {
   context_->clearErrors();
   {
     BindingGuard guard;
+    // Every inline slot is bound as a full constant-slot range.
+    if (!inlineBytes_.empty()) inlineBytes_.resize(lastInline_ + constantSlotBytes, '\0');
     const GLuint staging = context_->stage(inlineBytes_);
     const bool timed = context_->limits().timestamps;
     if (timed) {

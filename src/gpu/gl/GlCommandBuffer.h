@@ -78,7 +78,9 @@ class GlCommandBuffer final : public CommandBuffer,
 
   // For the encoder.
   RecordedPass& pass() { return passes_.back(); }
-  std::string& inlineBytes() { return inlineBytes_; }
+  // Copies inline bytes into the staging data at an offset aligned for uniform-buffer ranges;
+  // answers the offset.
+  std::size_t stageInline(const void* bytes, std::size_t length);
   void report(std::string problem);
   void endEncoding() { encoding_ = false; }
   bool encoding() const { return encoding_; }
@@ -96,6 +98,7 @@ class GlCommandBuffer final : public CommandBuffer,
   std::shared_ptr<Context> context_;
   std::vector<RecordedPass> passes_;
   std::string inlineBytes_;
+  std::size_t lastInline_ = 0;  // offset of the last inline bytes
   std::vector<std::shared_ptr<Drawable>> drawables_;
   std::vector<CompletedHandler> handlers_;
   std::optional<std::string> problem_;  // the first failure, reported at completion

@@ -4,14 +4,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "gpu/gl/GlCommandBuffer.h"
+#include "gpu/gl/GlShaderCompiler.h"
 
 namespace ximo::gpu::gl {
 
 namespace {
 
-// Storage blocks the binding contract declares per stage, and bindings in all.
+// Slot blocks (storage or uniform) the binding contract declares per stage, and bindings in all.
 constexpr GLint slotBlocksPerStage = 4;
 constexpr GLint slotBindings = 8;
 // The debug sink keeps this many messages between two takeErrors().
@@ -46,7 +48,11 @@ bool Context::initialize() {
   if (integer(GL_MAX_VERTEX_SHADER_STORAGE_BLOCKS) < slotBlocksPerStage ||
       integer(GL_MAX_FRAGMENT_SHADER_STORAGE_BLOCKS) < slotBlocksPerStage ||
       integer(GL_MAX_COMBINED_SHADER_STORAGE_BLOCKS) < slotBindings ||
-      integer(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS) < slotBindings) {
+      integer(GL_MAX_SHADER_STORAGE_BUFFER_BINDINGS) < slotBindings ||
+      integer(GL_MAX_VERTEX_UNIFORM_BLOCKS) < slotBlocksPerStage ||
+      integer(GL_MAX_FRAGMENT_UNIFORM_BLOCKS) < slotBlocksPerStage ||
+      integer(GL_MAX_UNIFORM_BUFFER_BINDINGS) < slotBindings ||
+      integer(GL_MAX_UNIFORM_BLOCK_SIZE) < static_cast<GLint>(constantSlotBytes)) {
     return false;
   }
 
@@ -57,6 +63,8 @@ bool Context::initialize() {
   GLint timestampBits = 0;
   glGetQueryiv(GL_TIMESTAMP, GL_QUERY_COUNTER_BITS, &timestampBits);
   limits_.timestamps = timestampBits > 0;
+  limits_.uniformAlignment =
+      static_cast<std::size_t>(std::max(integer(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT), 4));
 
   if (integer(GL_CONTEXT_FLAGS) & GL_CONTEXT_FLAG_DEBUG_BIT) {
     debugSink_ = std::make_unique<DebugSink>();
@@ -65,14 +73,15 @@ bool Context::initialize() {
     glDebugMessageCallback(collectDebugMessage, debugSink_.get());
   }
 
-  const unsigned char zeros[16] = {};
+  const std::vector<unsigned char> zeros(constantSlotBytes);
   glGenBuffers(1, &emptyBuffer_);
   glBindBuffer(GL_COPY_WRITE_BUFFER, emptyBuffer_);
-  glBufferData(GL_COPY_WRITE_BUFFER, sizeof zeros, zeros, GL_STATIC_DRAW);
+  glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(zeros.size()), zeros.data(),
+               GL_STATIC_DRAW);
   label(GL_BUFFER, emptyBuffer_, "empty slot");
   glGenBuffers(1, &stagingBuffer_);
   glBindBuffer(GL_COPY_WRITE_BUFFER, stagingBuffer_);
-  glBufferData(GL_COPY_WRITE_BUFFER, sizeof zeros, zeros, GL_STREAM_DRAW);
+  glBufferData(GL_COPY_WRITE_BUFFER, 16, zeros.data(), GL_STREAM_DRAW);
   label(GL_BUFFER, stagingBuffer_, "inline bytes");
   glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
   clearErrors();

@@ -18,7 +18,8 @@ class GlCommandBuffer;
 struct GlLimits {
   int maxTextureSize = 0;
   int maxLabelLength = 0;
-  bool timestamps = false;  // GL_TIMESTAMP queries have counter bits
+  bool timestamps = false;             // GL_TIMESTAMP queries have counter bits
+  std::size_t uniformAlignment = 256;  // GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT
 };
 
 // Error messages from the debug callback.
@@ -49,7 +50,7 @@ class Context {
 
   // Uploads one command buffer's inline bytes; answers the staging buffer.
   GLuint stage(const std::string& bytes);
-  // A small zero-filled buffer bound to every storage slot a pass has not set.
+  // A zero-filled buffer of `constantSlotBytes` bound to every slot a pass has not set.
   GLuint emptyBuffer() const { return emptyBuffer_; }
   // The program that draws a texture over a framebuffer, made on first use.
   GLuint blitProgram();

@@ -1,10 +1,13 @@
 // Executing one recorded render pass: a framebuffer made for it, the clears of its descriptor,
-// then the recorded calls. Storage slots are bound as whole buffers; the word offset of each slot
-// goes to the program as a uniform at every draw.
+// then the recorded calls. Every slot is bound twice: the whole buffer as a storage block, and a
+// constant-slot range from the aligned offset at or below the slot's as a uniform block; the
+// program gets the word offset that fits each of its slots at every draw.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "gpu/gl/GlCommandBuffer.h"
+#include "gpu/gl/GlShaderCompiler.h"
 #include "gpu/gl/GlState.h"
 
 namespace ximo::gpu::gl {
@@ -12,12 +15,6 @@ namespace ximo::gpu::gl {
 namespace {
 
 constexpr int firstFragmentBinding = 4;
-
-// The slot state of a pass: what each storage binding holds and where each slot starts.
-struct SlotState {
-  unsigned vertexBase[4] = {};
-  unsigned fragmentBase[4] = {};
-};
 
 template <class... Visitors>
 struct Overloaded : Visitors... {
@@ -77,13 +74,14 @@ std::optional<std::string> executePass(Context& context, const RecordedPass& pas
   clear(pass.descriptor, pass.depth != nullptr);
   for (GLuint binding = 0; binding < 8; ++binding) {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, context.emptyBuffer());
+    glBindBufferBase(GL_UNIFORM_BUFFER, binding, context.emptyBuffer());
   }
   for (int unit = 0; unit < 2; ++unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, 0);
   }
 
-  SlotState slots;
+  SlotBases slots;
   const GlRenderPipelineState* pipeline = nullptr;
   const auto visitor = Overloaded{
       [&](const command::Pipeline& call) {
@@ -98,25 +96,40 @@ std::optional<std::string> executePass(Context& context, const RecordedPass& pas
         }
       },
       [&](const command::Slot& call) {
-        const GLuint name = call.staged   ? staging
-                            : call.buffer ? call.buffer->name()
-                                          : context.emptyBuffer();
-        const auto base = static_cast<unsigned>(call.buffer || call.staged ? call.offset / 4 : 0);
-        (call.fragment ? slots.fragmentBase : slots.vertexBase)[call.slot] = base;
-        glBindBufferBase(
-            GL_SHADER_STORAGE_BUFFER,
-            static_cast<GLuint>((call.fragment ? firstFragmentBinding : 0) + call.slot), name);
+        const auto binding =
+            static_cast<GLuint>((call.fragment ? firstFragmentBinding : 0) + call.slot);
+        const int stage = call.fragment ? 1 : 0;
+        GLuint name = context.emptyBuffer();
+        std::size_t offset = 0, start = 0, range = constantSlotBytes;
+        if (call.staged) {
+          name = staging;  // aligned, with a full range after it
+          offset = start = call.offset;
+        } else if (call.buffer) {
+          name = call.buffer->name();
+          offset = call.offset;
+          start = offset / context.limits().uniformAlignment * context.limits().uniformAlignment;
+          range = std::min(range, call.buffer->length() - start);
+        }
+        glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, name);
+        if (range > 0) {
+          glBindBufferRange(GL_UNIFORM_BUFFER, binding, name, static_cast<GLintptr>(start),
+                            static_cast<GLsizeiptr>(range));
+        } else {  // bound at its very end: nothing to read
+          glBindBufferBase(GL_UNIFORM_BUFFER, binding, context.emptyBuffer());
+        }
+        slots.storage[stage][call.slot] = static_cast<unsigned>(offset / 4);
+        slots.constant[stage][call.slot] = static_cast<unsigned>((offset - start) / 4);
       },
       [&](const command::Texture& call) {
         glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(call.slot));
         glBindTexture(GL_TEXTURE_2D, call.texture ? call.texture->name() : 0);
       },
       [&](const command::Draw& call) {
-        pipeline->setSlotBases(slots.vertexBase, slots.fragmentBase);
+        pipeline->setSlotBases(slots);
         glDrawArraysInstanced(GL_TRIANGLES, call.start, call.count, call.instances);
       },
       [&](const command::DrawIndexed& call) {
-        pipeline->setSlotBases(slots.vertexBase, slots.fragmentBase);
+        pipeline->setSlotBases(slots);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, call.buffer->name());
         glDrawElementsInstanced(
             GL_TRIANGLES, call.count,

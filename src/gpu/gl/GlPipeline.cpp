@@ -35,8 +35,10 @@ GlRenderPipelineState::GlRenderPipelineState(std::shared_ptr<Context> context,
   const LinkedProgram linked = linkProgram(*context_, {vertex.library(), vertex.source()},
                                            {fragment.library(), fragment.source()}, label_);
   program_ = linked.program;
-  vertexSlotBase_ = linked.vertexSlotBase;
-  fragmentSlotBase_ = linked.fragmentSlotBase;
+  slotBase_[0] = linked.vertexSlotBase;
+  slotBase_[1] = linked.fragmentSlotBase;
+  constantSlots_[0] = linked.vertexConstantSlots;
+  constantSlots_[1] = linked.fragmentConstantSlots;
 }
 
 GlRenderPipelineState::~GlRenderPipelineState() {
@@ -56,10 +58,16 @@ void GlRenderPipelineState::apply() const {
                       factor(blend_.sourceAlpha), factor(blend_.destinationAlpha));
 }
 
-void GlRenderPipelineState::setSlotBases(const unsigned (&vertex)[4],
-                                         const unsigned (&fragment)[4]) const {
-  if (vertexSlotBase_ >= 0) glUniform1uiv(vertexSlotBase_, 4, vertex);
-  if (fragmentSlotBase_ >= 0) glUniform1uiv(fragmentSlotBase_, 4, fragment);
+void GlRenderPipelineState::setSlotBases(const SlotBases& bases) const {
+  for (int stage = 0; stage < 2; ++stage) {
+    if (slotBase_[stage] < 0) continue;
+    unsigned words[4];
+    for (int slot = 0; slot < 4; ++slot) {
+      words[slot] = constantSlots_[stage] & (1u << slot) ? bases.constant[stage][slot]
+                                                         : bases.storage[stage][slot];
+    }
+    glUniform1uiv(slotBase_[stage], 4, words);
+  }
 }
 
 }  // namespace ximo::gpu::gl

@@ -9,6 +9,13 @@
 
 namespace ximo::gpu::gl {
 
+// Where each slot of a pass starts, in words: from the bound buffer's start for storage slots,
+// from the start of the bound range for constant slots. Index [0] is the vertex stage.
+struct SlotBases {
+  unsigned storage[2][4] = {};
+  unsigned constant[2][4] = {};
+};
+
 class GlRenderPipelineState final : public RenderPipelineState {
  public:
   // Compiles and links; throws Error with the driver's log.
@@ -20,14 +27,15 @@ class GlRenderPipelineState final : public RenderPipelineState {
   // Uses the program and sets blending in the current context.
   void apply() const;
   // Sets the word offsets of both stages' slots for the next draw.
-  void setSlotBases(const unsigned (&vertex)[4], const unsigned (&fragment)[4]) const;
+  void setSlotBases(const SlotBases& bases) const;
 
  private:
   std::shared_ptr<Context> context_;
   std::string label_;
   BlendState blend_;
   unsigned program_ = 0;
-  int vertexSlotBase_ = -1, fragmentSlotBase_ = -1;
+  int slotBase_[2] = {-1, -1};      // uniform locations, vertex and fragment
+  unsigned constantSlots_[2] = {};  // bit s: slot s is a uniform block
 };
 
 }  // namespace ximo::gpu::gl

@@ -13,21 +13,31 @@ namespace ximo::gpu::gl {
 namespace {
 
 // The declarations and accessors of one stage's slots. `Stage` is "Vertex" or "Fragment", the
-// first binding 0 or 4.
-std::string slotPrelude(std::string_view stage, int firstBinding) {
+// first binding 0 or 4; bit s of `constantSlots` makes slot s a uniform block.
+std::string slotPrelude(std::string_view stage, int firstBinding, unsigned constantSlots) {
   const std::string base = "ximo" + std::string(stage) + "SlotBase";
   std::string text;
   for (int slot = 0; slot < 4; ++slot) {
     const auto n = std::to_string(slot);
-    text += "layout(std430, binding = " + std::to_string(firstBinding + slot) +
-            ") readonly buffer Ximo" + std::string(stage) + "Slot" + n +
-            " { uint words[]; } ximoSlot" + n + ";\n";
+    const auto binding = std::to_string(firstBinding + slot);
+    if (constantSlots & (1u << slot)) {
+      text += "layout(std140, binding = " + binding + ") uniform Ximo" + std::string(stage) +
+              "Constant" + n + " { uvec4 words[" + std::to_string(constantSlotBytes / 16) +
+              "]; } ximoConstant" + n + ";\n";
+    } else {
+      text += "layout(std430, binding = " + binding + ") readonly buffer Ximo" +
+              std::string(stage) + "Slot" + n + " { uint words[]; } ximoSlot" + n + ";\n";
+    }
   }
   text += "uniform uint " + base + "[4];\n";
   text += "uint slotWord(int slot, uint word) {\n  switch (slot) {\n";
   for (int slot = 0; slot < 4; ++slot) {
     const auto n = std::to_string(slot);
-    text += "    case " + n + ": return ximoSlot" + n + ".words[" + base + "[" + n + "] + word];\n";
+    const std::string at = base + "[" + n + "] + word";
+    text += "    case " + n + ": ";
+    text += constantSlots & (1u << slot) ? "{ uint at = " + at + "; return ximoConstant" + n +
+                                               ".words[at >> 2u][at & 3u]; }\n"
+                                         : "return ximoSlot" + n + ".words[" + at + "];\n";
   }
   text += "  }\n  return 0u;\n}\n";
   text +=
@@ -79,7 +89,7 @@ std::string stageSource(const ShaderLibrarySource& library, const ShaderFunction
   const bool vertex = function.stage == ShaderStage::vertex;
   std::string source = "#version 430 core\n";
   source += vertex ? "#define XIMO_VERTEX 1\n" : "#define XIMO_FRAGMENT 1\n";
-  source += slotPrelude(vertex ? "Vertex" : "Fragment", vertex ? 0 : 4);
+  source += slotPrelude(vertex ? "Vertex" : "Fragment", vertex ? 0 : 4, function.constantSlots);
   if (!vertex) {
     source +=
         "layout(binding = 0) uniform sampler2D ximoTexture0;\n"
@@ -123,7 +133,9 @@ LinkedProgram linkProgram(const Context& context, StageFunction vertex, StageFun
   context.label(GL_PROGRAM, program, label);
   return {.program = program,
           .vertexSlotBase = glGetUniformLocation(program, "ximoVertexSlotBase"),
-          .fragmentSlotBase = glGetUniformLocation(program, "ximoFragmentSlotBase")};
+          .fragmentSlotBase = glGetUniformLocation(program, "ximoFragmentSlotBase"),
+          .vertexConstantSlots = vertex.function.constantSlots,
+          .fragmentConstantSlots = fragment.function.constantSlots};
 }
 
 }  // namespace ximo::gpu::gl

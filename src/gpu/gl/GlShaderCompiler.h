@@ -34,6 +34,17 @@
 // with constant slot numbers. A slot no call has set reads zeros; reads past a buffer's end are
 // the section's mistake.
 //
+// Constant slots. A line `#pragma constant-slots <slot>…` inside a section (for example
+// `#pragma constant-slots 0 1 2`) declares those of its stage's slots constant: the section reads
+// at most 16 KB from each (`constantSlotBytes`) and the same accessors serve them, from a std140
+// uniform block `{ uvec4 words[1024]; }` at the slot's binding instead of a storage block, which
+// llvmpipe reads much faster per vertex. The backend binds every slot both ways, a range of up to
+// 16 KB starting at the bound offset rounded down to GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, with the
+// rest of the offset going to the shader as the slot's word offset; inline bytes are placed at
+// aligned offsets, so they need no word offset. A buffer bound at an unaligned offset therefore
+// works too, but its 16 KB count from the aligned offset below it. Large slots (the swimmer's
+// poses) stay storage slots. The pragma line itself compiles as an empty line.
+//
 // Textures: fragment texture slots 0 and 1 are `uniform sampler2D ximoTexture0, ximoTexture1`
 // (texture units 0 and 1), declared in the fragment stage only. Texture row 0 is the image's top
 // row, so uv (0, 0) samples the image's top-left corner. Loaded images sample trilinearly with
@@ -44,6 +55,7 @@
 // depth clears to 1.0 and the depth test passes when smaller.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "gpu/ShaderSource.h"
@@ -51,6 +63,9 @@
 namespace ximo::gpu::gl {
 
 class Context;
+
+// The most a section reads from one constant slot.
+inline constexpr std::size_t constantSlotBytes = 16384;
 
 // The complete GLSL text that one function is compiled from (the layout above). Needs no context:
 // the library's validation with glslangValidator uses it too.
@@ -61,6 +76,8 @@ struct LinkedProgram {
   unsigned program = 0;
   int vertexSlotBase = -1;  // -1 when the stage reads no slot
   int fragmentSlotBase = -1;
+  unsigned vertexConstantSlots = 0;  // bit s: slot s is a uniform block
+  unsigned fragmentConstantSlots = 0;
 };
 
 // One function with the library it comes from.

@@ -1,6 +1,8 @@
 // Water.glsl — the tank's shader library: the backdrop and water plate, the fish, the swimmer,
 // the surface ripples and the drops, bubbles and pellets. Each `#pragma function` section is
-// compiled as one stage; the text before the first section is shared by all of them.
+// compiled as one stage; the text before the first section is shared by all of them. The small
+// slots a section reads (at most 16 KB: the scene, the surface field, instances, fish shells) are
+// named in its `#pragma constant-slots`; the swimmer's poses and colours are larger.
 //
 // Tank coordinates everywhere: x 0…1 from the left, y 0…1 from the top (downwards). One unit of
 // x is `aspect` view heights. The still water line lies at y = 0.133; the surface field gives its
@@ -86,6 +88,7 @@ void main() {
 }
 
 #pragma function environment fragment
+#pragma constant-slots 0 1
 layout(location = 0) in vec2 tank;
 layout(location = 0) out vec4 colour;
 
@@ -164,6 +167,7 @@ void main() {
 }
 
 #pragma function fishVertex vertex
+#pragma constant-slots 0 1 2
 layout(location = 0) out vec2 sheet;       // texture coordinates
 layout(location = 1) out float shade;      // light from above on the bulge
 layout(location = 2) flat out float haze;  // 0 near … 1 far
@@ -250,6 +254,7 @@ void main() {
 }
 
 #pragma function fishFragment fragment
+#pragma constant-slots 0
 layout(location = 0) in vec2 sheet;
 layout(location = 1) in float shade;
 layout(location = 2) flat in float haze;
@@ -268,6 +273,7 @@ void main() {
 }
 
 #pragma function swimmerVertex vertex
+#pragma constant-slots 0
 layout(location = 0) out vec3 colourIn;
 layout(location = 1) flat out float material;
 layout(location = 2) out vec3 normal;  // screen frame: x right, y up, z towards the viewer
@@ -317,6 +323,7 @@ void main() {
 }
 
 #pragma function swimmerFragment fragment
+#pragma constant-slots 0 1
 layout(location = 0) in vec3 colourIn;
 layout(location = 1) flat in float material;
 layout(location = 2) in vec3 normal;
@@ -351,6 +358,7 @@ void main() {
 }
 
 #pragma function sprayVertex vertex
+#pragma constant-slots 1
 layout(location = 0) out vec2 tank;
 layout(location = 1) flat out vec4 wave;  // origin x, age, amplitude, width
 
@@ -363,6 +371,7 @@ void main() {
 }
 
 #pragma function sprayFragment fragment
+#pragma constant-slots 0 1
 layout(location = 0) in vec2 tank;
 layout(location = 1) flat in vec4 wave;
 layout(location = 0) out vec4 colour;
@@ -406,6 +415,7 @@ void main() {
 }
 
 #pragma function dropVertex vertex
+#pragma constant-slots 0 1
 layout(location = 0) out vec2 local;  // −1…1 across the sprite's quad
 layout(location = 1) flat out vec4 style;  // opacity, kind, extra, radius in pixels
 
@@ -432,6 +442,7 @@ void main() {
 }
 
 #pragma function dropFragment fragment
+#pragma constant-slots 0
 layout(location = 0) in vec2 local;
 layout(location = 1) flat in vec4 style;
 layout(location = 0) out vec4 colour;
