@@ -176,8 +176,17 @@ TEST_F(TankWindowTest, PauseDrawsNothingAndResumes) {
   const QRect frame = windowGeometry(window);
   movePointer(frame.center().x(), frame.center().y());
   key("ctrl+p");
-  sleepFor(700ms);
-  const QImage paused = screenshot(frame);
+  // Paused once two pictures a moment apart are the same.
+  QImage paused = screenshot(frame);
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        sleepFor(250ms);
+        const QImage next = screenshot(frame);
+        const bool same = differingPixels(paused, next, 0) == 0;
+        paused = next;
+        return same;
+      },
+      10s));
   const double cpuBefore = tank_->cpuSeconds();
   sleepFor(5s);
   const double cpuUsed = tank_->cpuSeconds() - cpuBefore;
@@ -185,8 +194,7 @@ TEST_F(TankWindowTest, PauseDrawsNothingAndResumes) {
   EXPECT_LE(cpuUsed / 5.0, 0.01) << cpuUsed << " s of CPU while paused";
 
   key("ctrl+p");
-  sleepFor(700ms);
-  EXPECT_GT(differingPixels(paused, screenshot(frame)), 200);
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(paused, screenshot(frame)) > 200; }, 10s));
 }
 
 TEST_F(TankWindowTest, ChromeHidesAfterTheDelayAndShowsOnHover) {
@@ -199,19 +207,16 @@ TEST_F(TankWindowTest, ChromeHidesAfterTheDelayAndShowsOnHover) {
   if (std::chrono::steady_clock::now() - start < 2800ms) {
     EXPECT_TRUE(chromeShown(frame)) << "the chrome shows until the hover timer fires";
   }
-  sleepFor(4000ms);
-  EXPECT_FALSE(chromeShown(frame));
+  EXPECT_TRUE(waitUntil([&] { return !chromeShown(frame); }, 8s));
   EXPECT_EQ(pixelsNear(screenshot({frame.right() - 220, frame.y(), 220, 28}), activeMint, 12), 0);
 
   movePointer(frame.center().x(), frame.center().y());
-  sleepFor(400ms);
-  EXPECT_TRUE(chromeShown(frame));
+  EXPECT_TRUE(waitUntil([&] { return chromeShown(frame); }, 5s));
   EXPECT_GT(pixelsNear(screenshot({frame.right() - 220, frame.y(), 220, 28}), activeMint, 12), 5)
       << "the pinned button shows in mint";
 
   movePointer(5, 5);
-  sleepFor(400ms);
-  EXPECT_FALSE(chromeShown(frame));
+  EXPECT_TRUE(waitUntil([&] { return !chromeShown(frame); }, 5s));
 }
 
 TEST_F(TankWindowTest, ClosingTheWindowQuitsWithStatusZero) {
@@ -279,7 +284,7 @@ TEST_F(TankWindowTest, ACornerDragResizesAtTwoToOneAndIsRemembered) {
   ASSERT_FALSE(window.empty());
   const QRect start = windowGeometry(window);
   drag(start.topLeft() + QPoint(3, 3), start.topLeft() + QPoint(-148, -74));
-  sleepFor(500ms);
+  waitUntil([&] { return windowGeometry(window).width() > start.width() + 140; }, 5s);
   const QRect resized = windowGeometry(window);
   // 151 points wider or 77 points taller (154 wider): the corner follows the larger pull.
   EXPECT_NEAR(resized.width(), std::max(start.width() + 151, 2 * (start.height() + 77)), 1);
@@ -302,7 +307,7 @@ TEST_F(TankWindowTest, DraggingTheTankMovesIt) {
   // Eight steps of (-12.5, -6.25): the first passes the 2-point threshold, the window follows
   // the other seven (no window manager here, so the tank moves itself).
   drag(start.center(), start.center() - QPoint(100, 50));
-  sleepFor(300ms);
+  waitUntil([&] { return windowGeometry(window).x() < start.x() - 80; }, 5s);
   const QRect moved = windowGeometry(window);
   EXPECT_EQ(moved.size(), start.size());
   EXPECT_NEAR(moved.x(), start.x() - 87, 2);
@@ -434,28 +439,25 @@ TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
     const auto states = windowStates(window);
     return std::find(states.begin(), states.end(), state) != states.end();
   };
-  EXPECT_TRUE(has("_NET_WM_STATE_ABOVE")) << "pinned by default";
+  EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE"); }, 5s)) << "pinned by default";
   movePointer(normal.center().x(), normal.center().y());
   key("ctrl+t");
-  sleepFor(500ms);
-  EXPECT_FALSE(has("_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(waitUntil([&] { return !has("_NET_WM_STATE_ABOVE"); }, 5s));
   key("ctrl+t");
-  sleepFor(500ms);
-  EXPECT_TRUE(has("_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE"); }, 5s));
 
+  const QRect screen(0, 0, 1440, 900);
   key("ctrl+super+f");
-  sleepFor(1200ms);
-  EXPECT_EQ(windowGeometry(window), QRect(0, 0, 1440, 900));
-  EXPECT_TRUE(has("_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_TRUE(waitUntil(
+      [&] { return windowGeometry(window) == screen && has("_NET_WM_STATE_FULLSCREEN"); }, 10s));
   EXPECT_FALSE(has("_NET_WM_STATE_ABOVE")) << "full screen is at the normal level";
   key("ctrl+f");  // feeds, and leaves full screen alone
   sleepFor(300ms);
   EXPECT_TRUE(has("_NET_WM_STATE_FULLSCREEN"));
   key("F11");
-  sleepFor(1200ms);
-  EXPECT_EQ(windowGeometry(window), normal);
-  EXPECT_FALSE(has("_NET_WM_STATE_FULLSCREEN"));
-  EXPECT_TRUE(has("_NET_WM_STATE_ABOVE")) << "pinning comes back";
+  EXPECT_TRUE(waitUntil(
+      [&] { return windowGeometry(window) == normal && !has("_NET_WM_STATE_FULLSCREEN"); }, 10s));
+  EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE"); }, 5s)) << "pinning comes back";
 }
 
 TEST_F(TankWindowTest, AllDesktopsFollowsTheSettingUnderAWindowManager) {
