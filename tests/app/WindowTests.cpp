@@ -232,13 +232,12 @@ TEST_F(TankWindowTest, ASecondLaunchRaisesTheFirst) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
   shell("xdotool windowminimize " + window);
-  for (int i = 0; i < 50 && windowVisible(window); ++i) sleepFor(100ms);
+  waitUntil([&] { return !windowVisible(window); }, 10s);
   ASSERT_FALSE(windowVisible(window)) << "openbox did not minimize the tank";
 
   auto second = launch();
   EXPECT_EQ(second->waitForExit(15s), 0);
-  for (int i = 0; i < 50 && !windowVisible(window); ++i) sleepFor(100ms);
-  EXPECT_TRUE(windowVisible(window));
+  EXPECT_TRUE(waitUntil([&] { return windowVisible(window); }, 10s));
   EXPECT_FALSE(tank_->waitForExit(0ms)) << "the first tank keeps running";
 }
 
@@ -266,12 +265,10 @@ TEST_F(TankWindowTest, ASecondaryClickOpensTheSettingsBesideTheTank) {
 
   // Closing hides it; the menu shortcut shows it again, placed the same way.
   key("Escape");
-  for (int i = 0; i < 30 && programWindows().size() > 1; ++i) sleepFor(100ms);
-  ASSERT_EQ(programWindows().size(), 1u);
+  ASSERT_TRUE(waitUntil([] { return programWindows().size() == 1; }, 10s));
   shell("xdotool windowfocus " + window);  // without a window manager focus stays nowhere
   key("ctrl+comma");
-  for (int i = 0; i < 30 && programWindows().size() < 2; ++i) sleepFor(100ms);
-  ASSERT_EQ(programWindows().size(), 2u);
+  ASSERT_TRUE(waitUntil([] { return programWindows().size() == 2; }, 10s));
   for (const std::string& id : programWindows()) {
     if (id != window) {
       EXPECT_EQ(windowGeometry(id), frame);
