@@ -35,15 +35,6 @@ QStringList labels() {
   return result;
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setFont(font);
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-  return label;
-}
-
 Switch* makeSwitch(const QString& name, QWidget* parent) {
   auto* result = new Switch(parent);
   result->setAccessibleName(name);
@@ -107,8 +98,9 @@ void SettingsView::addDivider() {
 
 void SettingsView::buildHeader() {
   QBoxLayout* row = addRow();
-  QLabel* title = textLabel("鱼缸设置", theme::serifFont(23, QFont::Medium), Qt::white, this);
-  total_ = textLabel({}, theme::uiFont(11), theme::seaTint(), this);
+  QLabel* title =
+      theme::textLabel("鱼缸设置", theme::serifFont(23, QFont::Medium), Qt::white, this);
+  total_ = theme::textLabel({}, theme::uiFont(11), theme::seaTint(), this);
   total_->setObjectName("total");
   // Both sit on the bottom of the row; lifting the small text by the difference of the two
   // descents puts the texts on one baseline.
@@ -177,8 +169,8 @@ void SettingsView::buildEnvironmentControls() {
   connect(lens_, &SegmentedControl::segmentClicked, this, [this](int index) {
     edit([index](Configuration& c) { c.lens = allCases<Lens>()[std::size_t(index)]; });
   });
-  lensRow->addWidget(textLabel("泳者比例", theme::uiFont(12), theme::secondaryText(), this), 0,
-                     Qt::AlignVCenter);
+  lensRow->addWidget(theme::textLabel("泳者比例", theme::uiFont(12), theme::secondaryText(), this),
+                     0, Qt::AlignVCenter);
   lensRow->addStretch(1);
   lensRow->addWidget(lens_, 0, Qt::AlignVCenter);
 }
@@ -187,7 +179,7 @@ void SettingsView::buildWindowControls() {
   addDivider();
 
   QBoxLayout* widthRow = addRow();
-  widthReadout_ = textLabel({}, theme::uiFont(11), theme::secondaryText(), this);
+  widthReadout_ = theme::textLabel({}, theme::uiFont(11), theme::secondaryText(), this);
   widthReadout_->setObjectName("widthReadout");
   widthRow->addWidget(new IconTitle("鱼缸宽度", "arrow.left.and.right", this), 0, Qt::AlignVCenter);
   widthRow->addStretch(1);

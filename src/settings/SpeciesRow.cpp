@@ -37,15 +37,6 @@ class SpeciesPicture : public QWidget {
   QPixmap picture_;
 };
 
-QLabel* label(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-  auto* result = new QLabel(text, parent);
-  result->setFont(font);
-  QPalette palette = result->palette();
-  palette.setColor(QPalette::WindowText, color);
-  result->setPalette(palette);
-  return result;
-}
-
 }  // namespace
 
 SpeciesRow::SpeciesRow(Species species, const QPixmap& picture,
@@ -68,13 +59,13 @@ SpeciesRow::SpeciesRow(Species species, const QPixmap& picture,
 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  texts->addWidget(label(name, theme::uiFont(13, QFont::Medium), Qt::white, this));
-  texts->addWidget(label(lane, theme::uiFont(10), theme::secondaryText(), this));
+  texts->addWidget(theme::textLabel(name, theme::uiFont(13, QFont::Medium), Qt::white, this));
+  texts->addWidget(theme::textLabel(lane, theme::uiFont(10), theme::secondaryText(), this));
   row->addLayout(texts);
   row->addStretch(1);
 
   minus_ = new StepButton("minus", name + "减少", this);
-  count_ = label({}, theme::uiFont(13), Qt::white, this);
+  count_ = theme::textLabel({}, theme::uiFont(13), Qt::white, this);
   count_->setObjectName("count." + raw);
   count_->setAlignment(Qt::AlignCenter);
   count_->setFixedWidth(18);

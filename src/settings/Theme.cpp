@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPen>
 #include <QStringList>
 
@@ -89,6 +91,15 @@ void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(rect.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
   painter.restore();
+}
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  return label;
 }
 
 }  // namespace ximo::theme

@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QFont>
 
+class QLabel;
 class QPainter;
 class QRectF;
+class QString;
+class QWidget;
 
 namespace ximo::theme {
 
@@ -25,6 +28,9 @@ QColor separator();  // horizontal dividers
 QFont uiFont(int pixelSize, QFont::Weight weight = QFont::Normal);
 // A CJK serif ("Noto Serif CJK SC" and kin) where one is installed, else uiFont().
 QFont serifFont(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+// A text label in the given font and colour.
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent);
 
 // The keyboard-focus outline drawn by the panel's custom controls.
 void paintFocusRing(QPainter& painter, const QRectF& rect, qreal radius);
