@@ -1,7 +1,9 @@
 // The application delegate: owns the store, the renderer, the tank window with its canvas and
 // titlebar, the menus and, once opened, the settings panel; runs the launch sequence; carries out
 // every command; applies the settings to the window; sizes it; decides when the chrome shows and
-// when the canvas draws. Everything runs on the main thread.
+// when the canvas draws. Everything runs on the main thread. Its methods live in one file per
+// section below: AppDelegate (lifetime, launch order), AppDelegateLaunch, AppDelegateCommands,
+// AppDelegateSizing, AppDelegateChrome.
 #pragma once
 
 #include <memory>
@@ -82,9 +84,20 @@ class AppDelegate : public QObject {
  private:
   std::function<void()> weakly(void (AppDelegate::*method)());
   TankCommands commands();
+
+  // The launch steps, in the order start() runs them.
   void makeDevice();
   void setupMenu();
+  void makeWindow();
   void configureWindow();
+  void makeCanvas();
+  void installTitlebar();
+  void installPointerMonitor();
+  void connectStore();
+  void applyStoredSettings();
+  void observeWindowAndPower();
+  void startHoverTimer();
+
   void setFloating(QWidget& window, bool floating);
   void applyAllDesktops(bool allDesktops);
   QScreen* screen() const;

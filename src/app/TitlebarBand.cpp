@@ -1,13 +1,14 @@
 // Layout and window moving of the tank's titlebar.
 #include "app/TitlebarBand.h"
 
-#include <QMouseEvent>
+#include "app/WindowDragHandle.h"
 
 namespace ximo {
 
 TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
     : QWidget(parent), buttons_(new WindowButtons(this)), title_(new QLabel(this)) {
   setFixedHeight(bandHeight);
+  new WindowDragHandle(this);
   connect(buttons_->button(WindowButton::Kind::close), &QAbstractButton::clicked, this,
           [command = commands.close] { run(command); });
   connect(buttons_->button(WindowButton::Kind::minimize), &QAbstractButton::clicked, this,
@@ -45,21 +46,6 @@ void TitlebarBand::layoutChildren() {
     const QSize size = accessory_->size();
     accessory_->move(width() - size.width(), (bandHeight - size.height()) / 2);
   }
-}
-
-void TitlebarBand::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return event->ignore();
-  drag_.press(event->scenePosition());
-}
-
-void TitlebarBand::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) {
-    drag_.move(window(), event->scenePosition(), event->globalPosition().toPoint());
-  }
-}
-
-void TitlebarBand::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) drag_.release();
 }
 
 }  // namespace ximo

@@ -8,7 +8,6 @@
 
 #include "app/TankCommands.h"
 #include "app/WindowButtons.h"
-#include "app/WindowDrag.h"
 
 namespace ximo {
 
@@ -28,9 +27,6 @@ class TitlebarBand : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   void layoutChildren();
@@ -38,7 +34,6 @@ class TitlebarBand : public QWidget {
   WindowButtons* buttons_;
   QLabel* title_;
   QWidget* accessory_ = nullptr;
-  WindowDrag drag_;
 };
 
 }  // namespace ximo

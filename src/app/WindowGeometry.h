@@ -15,10 +15,11 @@
 #include <QSizeF>
 #include <Qt>
 
+#include "model/TankSize.h"
+
 namespace ximo {
 
-inline constexpr double minimumTankWidth = 420;  // points; the height is half the width
-inline constexpr double screenMargin = 12;       // points kept free of the window on a screen
+inline constexpr double screenMargin = 12;  // points kept free of the window on a screen
 
 // Mirrors a rectangle about y = 0: a y-down rectangle becomes the y-up one the user sees, and back.
 QRectF flipped(const QRectF& rect);

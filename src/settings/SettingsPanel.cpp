@@ -1,13 +1,10 @@
-// The panel window, its titlebar strip (drag to move, close button) and its hairline border.
+// The panel window, its titlebar strip (close button) and its hairline border.
 #include "settings/SettingsPanel.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include "settings/SettingsView.h"
 #include "settings/Theme.h"
@@ -54,37 +51,15 @@ class CloseButton : public QAbstractButton {
   }
 };
 
-// The strip above the view: moves the window when dragged.
-class Titlebar : public QWidget {
- public:
-  explicit Titlebar(QWidget* parent) : QWidget(parent) {
-    setFixedHeight(SettingsPanel::titlebarHeight);
-    auto* close = new CloseButton(this);
-    close->move(10, (SettingsPanel::titlebarHeight - close->height()) / 2);
-    connect(close, &QAbstractButton::clicked, parent, &QWidget::close);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton) return;
-    QWindow* handle = window()->windowHandle();
-    manualMove_ = !(handle && handle->startSystemMove());
-    grab_ = event->globalPosition() - QPointF(window()->frameGeometry().topLeft());
-  }
-
-  void mouseMoveEvent(QMouseEvent* event) override {
-    // Without a window manager that moves it, the window follows the pointer itself.
-    if (manualMove_ && (event->buttons() & Qt::LeftButton)) {
-      window()->move((event->globalPosition() - grab_).toPoint());
-    }
-  }
-
-  void mouseReleaseEvent(QMouseEvent*) override { manualMove_ = false; }
-
- private:
-  bool manualMove_ = false;
-  QPointF grab_;
-};
+// The strip above the view, with the close button at its leading end.
+QWidget* makeTitlebar(QWidget* panel) {
+  auto* titlebar = new QWidget(panel);
+  titlebar->setFixedHeight(SettingsPanel::titlebarHeight);
+  auto* close = new CloseButton(titlebar);
+  close->move(10, (SettingsPanel::titlebarHeight - close->height()) / 2);
+  QObject::connect(close, &QAbstractButton::clicked, panel, &QWidget::close);
+  return titlebar;
+}
 
 // A hairline around the whole panel, over its children, so the dark window keeps an edge on a
 // dark desktop. Lets every pointer event through.
@@ -106,8 +81,9 @@ class Border : public QWidget {
 }  // namespace
 
 SettingsPanel::SettingsPanel(AquariumStore& store, std::function<void(bool)> widthEditingChanged,
-                             std::filesystem::path resourceDirectory, QWidget* tank)
-    : QWidget(tank, Qt::Tool | Qt::FramelessWindowHint) {
+                             std::filesystem::path resourceDirectory,
+                             const QString& allDesktopsUnavailableReason, QWidget* tank)
+    : QWidget(tank, Qt::Tool | Qt::FramelessWindowHint), titlebar_(makeTitlebar(this)) {
   setWindowTitle("汐沫");
   setAttribute(Qt::WA_DeleteOnClose, false);
   setAttribute(Qt::WA_QuitOnClose, false);
@@ -124,10 +100,10 @@ SettingsPanel::SettingsPanel(AquariumStore& store, std::function<void(bool)> wid
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  layout->addWidget(new Titlebar(this));
+  layout->addWidget(titlebar_);
   view_ =
       new SettingsView(store, std::move(widthEditingChanged), std::move(resourceDirectory), this);
-  view_->setAllDesktopsAvailable(!QGuiApplication::platformName().startsWith("wayland"));
+  view_->setAllDesktopsUnavailableReason(allDesktopsUnavailableReason);
   layout->addWidget(view_);
   adjustSize();
 

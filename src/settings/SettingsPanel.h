@@ -24,11 +24,15 @@ class SettingsPanel : public QWidget {
  public:
   static constexpr int titlebarHeight = 26;
 
-  // `tank` is the tank window, the panel's parent; the other arguments go to the SettingsView.
+  // `tank` is the tank window, the panel's parent; the other arguments go to the SettingsView
+  // (an empty `allDesktopsUnavailableReason` leaves the all-desktops switch enabled).
   SettingsPanel(AquariumStore& store, std::function<void(bool)> widthEditingChanged,
-                std::filesystem::path resourceDirectory, QWidget* tank);
+                std::filesystem::path resourceDirectory, const QString& allDesktopsUnavailableReason,
+                QWidget* tank);
 
   SettingsView& view() const { return *view_; }
+  // The strip above the view; the shell makes it move the panel.
+  QWidget* titlebar() const { return titlebar_; }
 
   // The panel's frame size is QWidget::frameSize() (the window has no system frame, so it is
   // also its size). Moves the frame's top-left corner to a point of Qt screen coordinates,
@@ -42,6 +46,7 @@ class SettingsPanel : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  QWidget* titlebar_;
   SettingsView* view_;
 };
 

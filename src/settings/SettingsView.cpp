@@ -217,10 +217,9 @@ void SettingsView::buildWindowControls() {
   desktopsRow->addWidget(allDesktops_, 0, Qt::AlignVCenter);
 }
 
-void SettingsView::setAllDesktopsAvailable(bool available) {
-  allDesktops_->setEnabled(available);
-  allDesktops_->setToolTip(available ? QString()
-                                     : QStringLiteral("当前桌面环境不支持在所有桌面显示窗口"));
+void SettingsView::setAllDesktopsUnavailableReason(const QString& reason) {
+  allDesktops_->setEnabled(reason.isEmpty());
+  allDesktops_->setToolTip(reason);
 }
 
 void SettingsView::scheduleRefresh() {

@@ -38,8 +38,8 @@ class SettingsView : public QWidget {
   FishGroup group() const { return group_; }
 
   // Where the window system cannot put a window on every desktop, the all-desktops switch is
-  // shown disabled with a tooltip that says so.
-  void setAllDesktopsAvailable(bool available);
+  // shown disabled with the reason as its tooltip; an empty reason enables it.
+  void setAllDesktopsUnavailableReason(const QString& reason);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

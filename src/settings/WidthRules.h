@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace ximo {
+#include "model/TankSize.h"
 
-inline constexpr double minimumTankWidth = 420;
+namespace ximo {
 
 struct WidthSliderSpan {
   double minimum;   // always 420

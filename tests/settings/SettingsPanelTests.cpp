@@ -22,7 +22,7 @@ class PanelTest : public StoreFixture {
     tank_->setGeometry(600, 300, 820, 410);
     tank_->show();
     panel_ = new SettingsPanel(
-        store(), [](bool) {}, {}, tank_.get());
+        store(), [](bool) {}, {}, {}, tank_.get());
   }
   void TearDown() override {
     tank_.reset();  // takes the panel with it

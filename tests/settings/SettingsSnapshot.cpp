@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   ximo::AquariumStore store(*ximo::Preferences::suite("snapshot"));
   store.setDisplayedWidth(820);
   QWidget tank;
-  ximo::SettingsPanel panel(store, {}, XIMO_RESOURCE_DIR, &tank);
+  ximo::SettingsPanel panel(store, {}, XIMO_RESOURCE_DIR, {}, &tank);
   panel.present();
   save(panel, out.filePath("settings-freshwater.png"));
 

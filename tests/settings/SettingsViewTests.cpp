@@ -360,10 +360,10 @@ TEST_F(ViewTest, DestroyedViewNoLongerListens) {
 
 TEST_F(ViewTest, AllDesktopsUnavailableShowsDisabledWithAReason) {
   view();
-  view_->setAllDesktopsAvailable(false);
+  view_->setAllDesktopsUnavailableReason("此桌面环境不允许");
   EXPECT_FALSE(button("在所有桌面显示")->isEnabled());
-  EXPECT_FALSE(button("在所有桌面显示")->toolTip().isEmpty());
-  view_->setAllDesktopsAvailable(true);
+  EXPECT_EQ(button("在所有桌面显示")->toolTip(), "此桌面环境不允许");
+  view_->setAllDesktopsUnavailableReason({});
   EXPECT_TRUE(button("在所有桌面显示")->isEnabled());
   EXPECT_TRUE(button("在所有桌面显示")->toolTip().isEmpty());
 }

@@ -1,0 +1,61 @@
+// When the chrome shows, when the canvas draws, and at what frame rate.
+#include "app/AppDelegate.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/ChromeRule.h"
+#include "app/FrameRate.h"
+#include "render/TankRenderer.h"
+
+namespace ximo {
+
+void AppDelegate::updateChrome() {
+  if (!window_) return;
+  const QPoint pointer = QCursor::pos();
+  const bool frontmost =
+      QApplication::topLevelAt(pointer) == window_.get() && window_->content().underMouse();
+  const bool inside = pointerOverTank(pointer, QRectF(window_->frameGeometry()), frontmost);
+  if (inside == chromeVisible_) return;
+  chromeVisible_ = inside;
+  const ChromeLook look = chromeLook(inside);
+  if (tankTitlebar_.view()) tankTitlebar_.view()->setHidden(look.stripHidden);
+  band_->title()->setVisible(look.titleVisible);
+  band_->windowButtons()->setOpacity(look.windowButtonOpacity);
+}
+
+void AppDelegate::refreshPlayback() {
+  if (!canvas_) return;
+  const bool occluded = window_->isOccluded();
+  const bool shouldPause = store_.paused() || occluded;
+  if (shouldPause != canvas_->isPaused()) {
+    renderer_->resetClock();
+    canvas_->setPaused(shouldPause);
+  }
+  if (canvas_->isPaused() && !occluded) canvas_->draw();
+}
+
+int AppDelegate::frameRate(const QScreen* screen) const {
+  const bool lowPower = powerMonitor_ && powerMonitor_->isLowPowerModeEnabled();
+  return ximo::frameRate(screen ? std::optional(screen->refreshRate()) : std::nullopt, lowPower);
+}
+
+bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove) return false;
+  // Every pointer event reaches its window first; the widgets' copies are not counted again.
+  auto* eventWindow = qobject_cast<QWindow*>(watched);
+  if (!eventWindow) return false;
+  if (type == QEvent::MouseButtonPress) {
+    const auto button = static_cast<QMouseEvent*>(event)->button();
+    if (button != Qt::LeftButton && button != Qt::RightButton) return false;
+  }
+  const bool onTank = window_ && eventWindow == window_->windowHandle();
+  if (chromeNeedsCheck(onTank, chromeVisible_)) updateChrome();
+  return false;
+}
+
+}  // namespace ximo

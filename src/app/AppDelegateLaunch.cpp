@@ -1,0 +1,175 @@
+// The launch steps: the GPU device, the menus, the tank window with its canvas and titlebar,
+// the pointer monitor, the store's callbacks, the stored settings, the window's and the power
+// observers, the hover timer; and the saving of the window's frame.
+#include "app/AppDelegate.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QScreen>
+
+#include "app/AppIcon.h"
+#include "app/DesktopPlacement.h"
+#include "app/WindowGeometry.h"
+#include "gpu/gl/GlDevice.h"
+#include "render/TankError.h"
+#include "render/TankRenderer.h"
+
+namespace ximo {
+
+namespace {
+
+const char* const noGpuMessage = "这台 Mac 需要支持 Metal 才能显示鱼缸。";
+
+QByteArray qtBytes(const Bytes& bytes) {
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+void AppDelegate::makeDevice() {
+  // A context in the application's share group on an offscreen surface: the renderer's objects
+  // made here are visible in the canvas's own context.
+  context_ = std::make_unique<QOpenGLContext>();
+  context_->setShareContext(QOpenGLContext::globalShareContext());
+  context_->setFormat(QSurfaceFormat::defaultFormat());
+  if (!QOpenGLContext::globalShareContext() || !context_->create()) throw TankError(noGpuMessage);
+  const QSurfaceFormat format = context_->format();
+  if (format.profile() != QSurfaceFormat::CoreProfile || format.version() < qMakePair(4, 3)) {
+    throw TankError(noGpuMessage);
+  }
+  surface_ = std::make_unique<QOffscreenSurface>();
+  surface_->setFormat(format);
+  surface_->create();
+  if (!context_->makeCurrent(surface_.get())) throw TankError(noGpuMessage);
+  device_ = gpu::gl::makeDeviceForCurrentContext(
+      [] { return static_cast<const void*>(QOpenGLContext::currentContext()); });
+  if (!device_) throw TankError(noGpuMessage);
+}
+
+void AppDelegate::setupMenu() {
+  menus_ = std::make_unique<TankMenus>(store_, commands());
+  menus_->installGlobalMenus(appIcon());
+}
+
+void AppDelegate::makeWindow() {
+  QScreen* primary = QGuiApplication::primaryScreen();
+  const QRectF initial =
+      initialTankRect(primary ? std::optional(QRectF(primary->availableGeometry())) : std::nullopt);
+  window_ = std::make_unique<AquariumWindow>();
+  window_->setGeometry(initial.toRect());
+  configureWindow();
+}
+
+void AppDelegate::configureWindow() {
+  AquariumWindow& window = *window_;
+  window.setWindowTitle(QStringLiteral("汐沫"));
+  window.setWindowIcon(appIcon());
+  window.setMinimumSize(static_cast<int>(minimumTankWidth), static_cast<int>(minimumTankWidth / 2));
+  menus_->addActionsTo(window);
+
+  connect(&window, &AquariumWindow::resized, this, [this] {
+    windowDidResize();
+    scheduleFrameSave();
+  });
+  connect(&window, &AquariumWindow::moved, this, [this] {
+    windowDidMove();
+    scheduleFrameSave();
+  });
+  connect(&window, &AquariumWindow::screenChanged, this, &AppDelegate::windowDidChangeScreen);
+  connect(&window, &AquariumWindow::liveResizeEnded, this, &AppDelegate::windowDidEndLiveResize);
+  connect(&window, &AquariumWindow::fullScreenChanged, this, [this](bool fullScreen) {
+    if (fullScreen && !store_.isFullScreen()) windowWillEnterFullScreen();
+    if (!fullScreen && store_.isFullScreen()) windowDidExitFullScreen();
+  });
+  connect(&window, &AquariumWindow::closing, this, [] { QCoreApplication::quit(); });
+
+  // The frame of an earlier run replaces the opening rectangle.
+  if (const auto frame = store_.preferences().data(frameKey))
+    window.restoreGeometry(qtBytes(*frame));
+}
+
+void AppDelegate::makeCanvas() {
+  powerMonitor_ = std::make_unique<PowerMonitor>();
+  canvas_ = new TankCanvas(
+      device_, [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); });
+  QPointer<AppDelegate> self(this);
+  canvas_->delegate = [self](RenderView& view) {
+    if (self && self->renderer_) self->renderer_->draw(view);
+  };
+  canvas_->setPreferredFramesPerSecond(frameRate(screen()));
+  canvas_->openSettings = weakly(&AppDelegate::settings);
+  canvas_->dropFood = [self](float x) {
+    if (self) self->feed(x);
+  };
+  window_->content().setCanvas(canvas_);
+}
+
+void AppDelegate::installTitlebar() {
+  band_ = new TitlebarBand(commands());
+  band_->title()->setText(window_->windowTitle());
+  window_->content().setTitlebar(band_);
+  tankTitlebar_.install(*band_, commands(), store_);
+}
+
+void AppDelegate::installPointerMonitor() {
+  window_->content().pointerBoundaryChanged = weakly(&AppDelegate::updateChrome);
+  qApp->installEventFilter(this);
+  pointerMonitor_ = true;
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    if (pointerMonitor_) qApp->removeEventFilter(this);
+    pointerMonitor_ = false;
+    if (frameSaveTimer_.isActive()) saveFrame();
+  });
+}
+
+void AppDelegate::connectStore() {
+  store_.changed = weakly(&AppDelegate::applySettings);
+  QPointer<AppDelegate> self(this);
+  store_.resizeWindow = [self](double width) {
+    if (self) self->resizeTank(width);
+  };
+}
+
+void AppDelegate::applyStoredSettings() {
+  if (const auto width = store_.config().windowWidth) resizeTank(*width);
+  updateSizeReadout();
+  applySettings();
+}
+
+void AppDelegate::observeWindowAndPower() {
+  monitor_ = connect(window_.get(), &AquariumWindow::occlusionChanged, this, [this] {
+    if (allDesktopsSupported() && !store_.isFullScreen()) {
+      applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));
+    }
+    refreshPlayback();
+    // The window's first appearance leaves the launch chrome to the hover timer.
+    if (!hoverTimer_ || !hoverTimer_->isActive()) updateChrome();
+  });
+  connect(powerMonitor_.get(), &PowerMonitor::powerStateChanged, this, [this] {
+    canvas_->setPreferredFramesPerSecond(frameRate(screen()));
+    canvas_->updateResolution();
+  });
+}
+
+void AppDelegate::startHoverTimer() {
+  hoverTimer_ = std::make_unique<QTimer>();
+  hoverTimer_->setSingleShot(true);
+  connect(hoverTimer_.get(), &QTimer::timeout, this, weakly(&AppDelegate::updateChrome));
+  hoverTimer_->start(static_cast<int>(hoverDelay * 1000));
+}
+
+void AppDelegate::scheduleFrameSave() {
+  if (window_->isFullScreen() || window_->isMinimized() || !window_->isVisible()) return;
+  frameSaveTimer_.start();
+}
+
+void AppDelegate::saveFrame() {
+  if (!window_ || window_->isFullScreen()) return;
+  const QByteArray frame = window_->saveGeometry();
+  store_.preferences().setData(frameKey, Bytes(frame.begin(), frame.end()));
+}
+
+}  // namespace ximo

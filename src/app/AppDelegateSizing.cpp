@@ -1,0 +1,132 @@
+// Applying the settings to the window, sizing it, and the window's notifications: resize, move,
+// change of screen, end of a live resize, full screen; the settings panel's placement beside it.
+#include "app/AppDelegate.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/DesktopPlacement.h"
+#include "app/WindowGeometry.h"
+#include "settings/PanelPlacement.h"
+#include "settings/SettingsPanel.h"
+
+namespace ximo {
+
+QScreen* AppDelegate::screen() const {
+  QScreen* screen = window_ ? window_->screen() : nullptr;
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void AppDelegate::applySettings() {
+  tankTitlebar_.refresh(store_);
+  if (!store_.isFullScreen()) {
+    if (allDesktopsSupported())
+      applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));
+    setFloating(*window_, store_.config().pinned);
+    floating_ = store_.config().pinned;
+  }
+  if (settingsPanel_) setFloating(*settingsPanel_, floating_);
+  refreshPlayback();
+}
+
+void AppDelegate::setFloating(QWidget& window, bool floating) {
+  // On the existing window handle, so the window is not re-created.
+  if (QWindow* handle = window.windowHandle()) {
+    if (handle->flags().testFlag(Qt::WindowStaysOnTopHint) != floating) {
+      handle->setFlag(Qt::WindowStaysOnTopHint, floating);
+    }
+  } else {
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, floating);
+  }
+}
+
+void AppDelegate::applyAllDesktops(bool allDesktops) {
+  // Only a window the window manager already manages (it has been shown on screen) can be moved
+  // to all desktops; the occlusion handler applies the setting again when that happens.
+  if (allDesktops == onAllDesktops_ || window_->isOccluded()) return;
+  onAllDesktops_ = allDesktops;
+  showOnAllDesktops(*window_, allDesktops);
+}
+
+void AppDelegate::resizeTank(double width) {
+  if (store_.isFullScreen() || !window_) return;
+  const QRectF visible = screen() ? QRectF(screen()->availableGeometry()) : QRectF(0, 0, 1440, 900);
+  const QRectF frame = resizedTankFrame(width, QRectF(window_->geometry()), visible);
+  // Round the edges, not the origin and the size: an odd width gives a half-point height, and
+  // rounding y and the height apart would move the bottom edge down a point on every such resize.
+  const int left = qRound(frame.left()), top = qRound(frame.top());
+  window_->setGeometry(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top);
+  updateSizeReadout();
+  if (store_.config().windowWidth != frame.width()) {
+    Configuration config = store_.config();
+    config.windowWidth = frame.width();
+    store_.setConfig(config);
+  }
+}
+
+void AppDelegate::updateSizeReadout() {
+  if (!window_) return;
+  const QSizeF visible =
+      screen() ? QSizeF(screen()->availableGeometry().size()) : QSizeF(1440, 900);
+  store_.setScreenLimit(screenLimit(visible));
+  store_.setDisplayedWidth(window_->width());
+}
+
+void AppDelegate::windowDidResize() {
+  updateSizeReadout();
+  if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ && !window_->inLiveResize()) {
+    positionSettings(*settingsPanel_);
+  }
+}
+
+void AppDelegate::windowDidMove() {
+  repositionVisibleSettings();
+}
+
+void AppDelegate::windowDidChangeScreen() {
+  updateSizeReadout();
+  canvas_->updateResolution();
+  canvas_->setPreferredFramesPerSecond(frameRate(screen()));
+}
+
+void AppDelegate::windowDidEndLiveResize() {
+  if (store_.isFullScreen()) return;
+  Configuration config = store_.config();
+  config.windowWidth = window_->width();
+  store_.setConfig(config);
+  repositionVisibleSettings();
+}
+
+void AppDelegate::windowWillEnterFullScreen() {
+  store_.setFullScreen(true);
+  setFloating(*window_, false);
+  floating_ = false;
+  if (allDesktopsSupported()) applyAllDesktops(false);
+  // The window's resize grips go away in full screen, so nothing holds it to 2:1 there.
+}
+
+void AppDelegate::windowDidExitFullScreen() {
+  store_.setFullScreen(false);
+  updateSizeReadout();
+  applySettings();
+  repositionVisibleSettings();
+}
+
+void AppDelegate::positionSettings(SettingsPanel& panel) {
+  if (!window_) return;
+  QScreen* target = screen();
+  if (!target) return;
+  const QRectF frame =
+      settingsPanelGeometry(QRectF(window_->frameGeometry()), QSizeF(panel.frameSize()),
+                            QRectF(target->availableGeometry()));
+  panel.moveFrameTo(frame.topLeft());
+}
+
+void AppDelegate::repositionVisibleSettings() {
+  if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ && !window_->inLiveResize()) {
+    positionSettings(*settingsPanel_);
+  }
+}
+
+}  // namespace ximo
