@@ -1,6 +1,10 @@
 // Building, installing and validating the tank's menus.
 #include "app/TankMenus.h"
 
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "app/LoginStart.h"
 #include "app/MenuValidation.h"
 
 namespace ximo {
@@ -19,7 +23,10 @@ TankMenus::TankMenus(const AquariumStore& store, const TankCommands& commands, Q
       makeAction(QStringLiteral("隐藏汐沫"), {QKeySequence(Qt::CTRL | Qt::Key_H)}, commands.hide);
   quit_ =
       makeAction(QStringLiteral("退出汐沫"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, commands.quit);
+  startAtLogin_ = makeAction(QStringLiteral("登录时启动"), {}, [this] { toggleStartAtLogin(); });
+  startAtLogin_->setCheckable(true);
   applicationMenu_->addAction(settings_);
+  applicationMenu_->addAction(startAtLogin_);
   applicationMenu_->addSeparator();
   applicationMenu_->addAction(hide_);
   applicationMenu_->addAction(quit_);
@@ -94,12 +101,20 @@ void TankMenus::installGlobalMenus(const QIcon& trayIcon) {
   tray_->show();
 }
 
+void TankMenus::toggleStartAtLogin() {
+  const auto failure =
+      setStartsAtLogin(!startsAtLogin(), QCoreApplication::applicationFilePath());
+  if (failure) QMessageBox::warning(nullptr, QStringLiteral("汐沫"), *failure);
+  validate();
+}
+
 void TankMenus::validate() {
   const MenuState state = menuState(store_);
   pause_->setText(state.pauseTitle);
   fullScreen_->setText(state.fullScreenTitle);
   swim_->setChecked(state.swimmerChecked);
   pin_->setChecked(state.pinChecked);
+  startAtLogin_->setChecked(startsAtLogin());
 }
 
 }  // namespace ximo
