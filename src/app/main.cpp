@@ -1,5 +1,8 @@
-// The entry point: exactly "--verify <directory>" runs the headless verify run; anything else
-// starts the tank window (or raises the tank that is already running).
+// The entry point: --help, --version and unknown options are answered at once; exactly
+// "--verify <directory>" runs the headless verify run; anything else starts the tank window (or
+// raises the tank that is already running).
+#include <iostream>
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -41,7 +44,8 @@ int runTank(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv, argv + argc);
-  if (const auto directory = ximo::verifyDirectory(arguments)) return ximo::runVerify(*directory);
+  const ximo::Launch launch = ximo::chooseLaunch(std::vector<std::string>(argv, argv + argc));
+  if (const auto status = ximo::answerCommandLine(launch, std::cout, std::cerr)) return *status;
+  if (launch.mode == ximo::LaunchMode::verify) return ximo::runVerify(launch.argument);
   return runTank(argc, argv);
 }

@@ -1,20 +1,84 @@
-// Only exactly "--verify" and one path choose the verify run.
+// The command-line table: which launch each argument list asks for, and what help, version and
+// an unknown option print and return.
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 #include "app/CommandLine.h"
 
 namespace ximo {
 namespace {
 
-TEST(CommandLine, OnlyExactlyVerifyAndAPathVerify) {
-  using Args = std::vector<std::string>;
-  EXPECT_EQ(verifyDirectory(Args{"ximo", "--verify", "/tmp/out"}),
-            std::filesystem::path("/tmp/out"));
-  EXPECT_EQ(verifyDirectory(Args{"ximo", "--verify", "out"}), std::filesystem::path("out"));
-  for (const Args& args : {Args{"ximo"}, Args{"ximo", "--verify"},
-                           Args{"ximo", "--verify", "a", "b"}, Args{"ximo", "--Verify", "x"},
-                           Args{"ximo", "x", "--verify"}, Args{"ximo", "--verify=", "x"}}) {
-    EXPECT_FALSE(verifyDirectory(args)) << args.size() << " " << args.back();
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, ChoosesTheLaunchTheArgumentsAskFor) {
+  struct Case {
+    Args arguments;
+    LaunchMode mode;
+    std::string argument;
+  };
+  const Case cases[] = {
+      {{"ximo"}, LaunchMode::tank, ""},
+      {{"ximo", "--verify", "/tmp/out"}, LaunchMode::verify, "/tmp/out"},
+      {{"ximo", "--verify", "out"}, LaunchMode::verify, "out"},
+      {{"ximo", "--verify", "--help"}, LaunchMode::verify, "--help"},  // a folder named so
+      // Everything that is not exactly "--verify" and one path starts the tank, as it always has.
+      {{"ximo", "--verify"}, LaunchMode::tank, ""},
+      {{"ximo", "--verify", "a", "b"}, LaunchMode::tank, ""},
+      {{"ximo", "--Verify", "x"}, LaunchMode::tank, ""},
+      {{"ximo", "--VERIFY"}, LaunchMode::tank, ""},
+      {{"ximo", "x", "--verify"}, LaunchMode::tank, ""},
+      {{"ximo", "file.txt"}, LaunchMode::tank, ""},
+      {{"ximo", "-platform", "xcb"}, LaunchMode::tank, ""},  // Qt's own options
+      {{"ximo", "--platform=wayland"}, LaunchMode::tank, ""},
+      {{"ximo", "-style=fusion", "-reverse"}, LaunchMode::tank, ""},
+      {{"ximo", "--help"}, LaunchMode::help, ""},
+      {{"ximo", "x", "--help", "--version"}, LaunchMode::help, ""},
+      {{"ximo", "--version"}, LaunchMode::version, ""},
+      {{"ximo", "--version", "--bogus"}, LaunchMode::version, ""},
+      {{"ximo", "--bogus", "--help"}, LaunchMode::unknownOption, "--bogus"},
+      {{"ximo", "-h"}, LaunchMode::unknownOption, "-h"},
+      {{"ximo", "--verify=", "x"}, LaunchMode::unknownOption, "--verify="},
+      {{"ximo", "--verify", "a", "-x"}, LaunchMode::unknownOption, "-x"},
+      {{"ximo", "-"}, LaunchMode::unknownOption, "-"},
+      {{"ximo", "--Help"}, LaunchMode::unknownOption, "--Help"},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& argument : c.arguments) line += argument + " ";
+    SCOPED_TRACE(line);
+    const Launch launch = chooseLaunch(c.arguments);
+    EXPECT_EQ(launch.mode, c.mode);
+    EXPECT_EQ(launch.argument, c.argument);
+  }
+}
+
+TEST(CommandLine, AnswersHelpVersionAndUnknownOptions) {
+  struct Case {
+    Launch launch;
+    std::optional<int> status;
+    std::string out, err;
+  };
+  const std::string hint = "用 ximo --help 查看用法。\n";
+  const Case cases[] = {
+      {{LaunchMode::version, ""}, 0, "ximo " XIMO_VERSION "\n", ""},
+      {{LaunchMode::unknownOption, "--bogus"}, 2, "", "ximo：未知选项 --bogus\n" + hint},
+      {{LaunchMode::tank, ""}, std::nullopt, "", ""},
+      {{LaunchMode::verify, "/tmp/out"}, std::nullopt, "", ""},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(answerCommandLine(c.launch, out, err), c.status) << c.launch.argument;
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+  }
+
+  std::ostringstream out, err;
+  EXPECT_EQ(answerCommandLine({LaunchMode::help, ""}, out, err), 0);
+  EXPECT_TRUE(err.str().empty());
+  EXPECT_TRUE(out.str().starts_with("用法：ximo [选项]\n"));
+  for (const char* option : {"--verify 目录", "--help", "--version"}) {
+    EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
 }
 
