@@ -66,13 +66,14 @@ std::optional<Bytes> Preferences::data(const std::string& key) const {
 
 void Preferences::prepareWrite() {
   if (!domain_->corrupt) return;
-  // Keep the unreadable file before QSettings replaces it with what it could parse.
+  // Keep the unreadable file aside, then start from an empty one: what QSettings made of the
+  // broken file is junk and is not written back.
   const QString path = domain_->settings.fileName();
   QString aside = path + ".corrupt";
   if (QFileInfo::exists(aside)) {
     aside += "-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz");
   }
-  QFile::copy(path, aside);
+  if (QFile::copy(path, aside)) domain_->settings.clear();
   domain_->corrupt = false;
 }
 

@@ -178,6 +178,26 @@ TEST_F(StoreTest, CorruptDomainFileIsKeptAsideBeforeRewrite) {
   }
 }
 
+TEST_F(StoreTest, AnUnparsableFileIsSetAsideAndNothingOfItIsWrittenBack) {
+  const std::string path = domain().filePath();
+  fs::create_directories(fs::path(path).parent_path());
+  std::mt19937 random(7);
+  std::string garbage(8192, '\0');
+  for (char& byte : garbage) byte = static_cast<char>(random());
+  std::ofstream(path, std::ios::binary) << garbage;
+  AquariumStore(domain()).setConfig(Configuration());
+
+  std::ifstream aside(path + ".corrupt", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);
+  std::ifstream rewritten(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rewritten, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "[General]");
+  EXPECT_EQ(lines[1].rfind(std::string(AquariumStore::key) + "=", 0), 0u) << lines[1];
+  fs::remove(path + ".corrupt");
+}
+
 TEST(Preferences, SuiteNamesCannotEscapeTheFolder) {
   EXPECT_FALSE(Preferences::suite(""));
   EXPECT_FALSE(Preferences::suite("../evil"));
