@@ -267,8 +267,10 @@ TEST_F(SwimmerFiles, EachHandRecoversOverTheWaterAndEntersInFrontOfTheHead) {
       highest = std::max(highest, s.limb(f, hand).y);
       lowest = std::min(lowest, s.limb(f, hand).y);
     }
-    EXPECT_GE(highest, 1.4f);
-    EXPECT_LE(highest, 2.2f);
+    // The hand hangs from a high elbow, low over the water (the elbow's height is checked on the
+    // skeleton itself).
+    EXPECT_GE(highest, 0.8f);
+    EXPECT_LE(highest, 1.6f);
     EXPECT_LE(lowest, -0.4f);
     EXPECT_GE(lowest, -1.2f);
     // One entry and one exit per cycle: a hand bobbing at the surface would splash twice.
@@ -286,19 +288,19 @@ TEST_F(SwimmerFiles, EachHandRecoversOverTheWaterAndEntersInFrontOfTheHead) {
   EXPECT_NEAR(gap, 0.5f * static_cast<float>(s.frames), 0.1f * static_cast<float>(s.frames));
 }
 
-TEST_F(SwimmerFiles, FeetKickAtTheSurfaceBehindTheBody) {
-  size_t entries = 0;
+// The kick beats just under the surface: the heels may break it, the foot centres never do, so
+// the feet make no splashes of their own (the kick splashes come from the simulation's beat).
+TEST_F(SwimmerFiles, FeetKickJustBelowTheSurfaceBehindTheBody) {
   for (size_t foot : {2u, 3u}) {
     for (size_t f = 0; f < s.frames; ++f) {
       const Point p = s.limb(f, foot);
       EXPECT_LT(p.x, -6.0f);
       EXPECT_GT(p.x, -9.0f);
-      EXPECT_GT(p.y, 0.0f);
-      EXPECT_LT(p.y, 1.3f);
+      EXPECT_GT(p.y, waterline - 1.0f);
+      EXPECT_LT(p.y, waterline) << "frame " << f << " foot " << foot;
     }
-    entries += crossings(s, foot).first.size();
+    EXPECT_TRUE(crossings(s, foot).first.empty());
   }
-  EXPECT_GE(entries, 1u) << "the kick breaks the surface now and then";
 }
 
 TEST_F(SwimmerFiles, TrackedLimbsSitInsideTheDrawnHandsAndFeet) {

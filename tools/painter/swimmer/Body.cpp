@@ -75,14 +75,14 @@ void addTorso(SkinnedMesh& mesh) {
                         0.36f,
                         0.4f,
                         {
-                            {-3.09f, 0.42f, 0.36f, 0.64f, 0.10f, 2.2f},
-                            {-2.70f, 0.47f, 0.41f, 0.71f, 0.10f, 2.3f},
-                            {-2.20f, 0.42f, 0.40f, 0.64f, 0.12f, 2.2f},
-                            {-1.80f, 0.38f, 0.42f, 0.60f, 0.15f, 2.1f},
-                            {-1.30f, 0.42f, 0.48f, 0.68f, 0.19f, 2.3f},
-                            {-0.90f, 0.46f, 0.52f, 0.78f, 0.22f, 2.5f},
-                            {-0.50f, 0.45f, 0.46f, 0.88f, 0.27f, 2.6f},
-                            {-0.28f, 0.40f, 0.38f, 0.84f, 0.30f, 2.6f},
+                            {-3.09f, 0.46f, 0.36f, 0.64f, 0.10f, 2.2f},
+                            {-2.72f, 0.53f, 0.41f, 0.72f, 0.10f, 2.3f},
+                            {-2.20f, 0.43f, 0.41f, 0.63f, 0.12f, 2.2f},
+                            {-1.80f, 0.38f, 0.42f, 0.58f, 0.15f, 2.1f},
+                            {-1.30f, 0.43f, 0.50f, 0.70f, 0.19f, 2.3f},
+                            {-0.90f, 0.49f, 0.57f, 0.82f, 0.22f, 2.5f},
+                            {-0.50f, 0.50f, 0.49f, 0.94f, 0.27f, 2.7f},
+                            {-0.28f, 0.44f, 0.40f, 0.90f, 0.30f, 2.7f},
                         },
                         28,
                         0.15f,
@@ -107,9 +107,10 @@ void addArm(SkinnedMesh& mesh, Side side) {
                         upperArmLength + 0.18f,
                         0.32f,
                         0.2f,
-                        {{0.02f, 0.31f, 0.3f, 0.3f},
-                         {0.45f, 0.27f, 0.27f, 0.27f},
-                         {1.0f, 0.22f, 0.22f, 0.21f},
+                        {{0.02f, 0.36f, 0.34f, 0.34f},
+                         {0.35f, 0.31f, 0.28f, 0.29f},
+                         {0.8f, 0.25f, 0.25f, 0.23f},
+                         {1.1f, 0.22f, 0.21f, 0.21f},
                          {upperArmLength - 0.02f, 0.2f, 0.2f, 0.19f}},
                         14,
                         0.15f,
@@ -120,7 +121,7 @@ void addArm(SkinnedMesh& mesh, Side side) {
                         0.2f,
                         0.14f,
                         {{0.0f, 0.2f, 0.2f, 0.2f},
-                         {0.35f, 0.22f, 0.21f, 0.21f},
+                         {0.35f, 0.24f, 0.22f, 0.23f},
                          {1.05f, 0.15f, 0.14f, 0.16f},
                          {forearmLength - 0.02f, 0.12f, 0.12f, 0.15f}},
                         12,
@@ -139,8 +140,8 @@ void addLeg(SkinnedMesh& mesh, Side side) {
                         thighLength + 0.2f,
                         0.4f,
                         0.25f,
-                        {{0.0f, 0.42f, 0.4f, 0.41f},
-                         {0.8f, 0.36f, 0.35f, 0.36f},
+                        {{0.0f, 0.44f, 0.41f, 0.42f},
+                         {0.8f, 0.38f, 0.35f, 0.37f},
                          {1.6f, 0.29f, 0.28f, 0.28f},
                          {thighLength - 0.05f, 0.25f, 0.25f, 0.25f}},
                         16,
@@ -153,8 +154,8 @@ void addLeg(SkinnedMesh& mesh, Side side) {
                        0.25f,
                        0.15f,
                        {{0.0f, 0.25f, 0.24f, 0.25f},
-                        {0.55f, 0.31f, 0.25f, 0.27f},
-                        {1.5f, 0.17f, 0.16f, 0.17f},
+                        {0.6f, 0.36f, 0.24f, 0.28f},
+                        {1.5f, 0.17f, 0.15f, 0.17f},
                         {shinLength - 0.1f, 0.13f, 0.13f, 0.14f}},
                        14,
                        0.19f,
@@ -200,7 +201,7 @@ void addHead(SkinnedMesh& mesh) {
 
   // The strap runs round the outside of skull and cap.
   constexpr int strapPoints = 40;
-  BandShape band{{}, {}, 0.022f, 0.045f, 6};
+  BandShape band{{}, {}, 0.024f, 0.06f, 6};
   for (int i = 0; i < strapPoints; ++i) {
     const Ray ray = strapRay(2 * pi * static_cast<float>(i) / strapPoints);
     const float reach = std::max(skull.exit(ray.from, ray.out), swimCap.exit(ray.from, ray.out));
@@ -210,9 +211,9 @@ void addHead(SkinnedMesh& mesh) {
   addBand(mesh, band, {at(centre), {{0, head}}, strap, strap});
 
   // Lenses over the eyes where the strap crosses the face, and a nose below them.
-  const TubeShape lensShape{-0.05f, 0.05f, 0.05f, 0.05f, {{0, 0.085f, 0.085f, 0.12f}}, 12, 1, 5};
-  for (float eye : {-0.37f, 0.37f}) {
-    addOnFace(mesh, centre, onSkull(strapRay(pi + eye)), 0.035f, lensShape, lens);
+  const TubeShape lensShape{-0.06f, 0.06f, 0.06f, 0.06f, {{0, 0.11f, 0.11f, 0.15f}}, 12, 1, 5};
+  for (float eye : {-0.4f, 0.4f}) {
+    addOnFace(mesh, centre, onSkull(strapRay(pi + eye)), 0.045f, lensShape, lens);
   }
   const TubeShape noseShape{-0.07f, 0.07f, 0.07f, 0.07f, {{0, 0.12f, 0.12f, 0.065f}}, 10, 1, 4};
   addOnFace(mesh, centre, onSkull({{-0.17f, 0, 0}, {0, -1, 0}}), 0, noseShape, skin);

@@ -19,20 +19,21 @@ struct ArmKey {
 };
 
 // Entry in front of the head, a long reach, a high-elbow catch and pull under the chest, a push
-// past the hip, exit beside the thigh with the elbow first, and a high-elbow recovery.
+// past the hip, exit beside the thigh with the elbow first, and a recovery with the elbow held
+// high and the relaxed forearm hanging from it, the hand low over the water.
 constexpr std::array<ArmKey, 12> rightArmKeys{{
-    {0.00f, {2.30f, 0.72f, 0.62f}, {1.0f, 1.5f, 1.0f}, -0.1f},
+    {0.00f, {2.30f, 0.72f, 0.62f}, {1.1f, 1.9f, 1.3f}, -0.1f},
     {0.08f, {2.85f, 0.20f, 0.60f}, {1.2f, 0.8f, 1.0f}, 0.0f},
     {0.18f, {2.40f, -0.35f, 0.85f}, {1.3f, 0.6f, 1.6f}, 0.3f},
     {0.28f, {1.10f, -0.85f, 0.70f}, {0.6f, 0.4f, 2.0f}, 0.4f},
     {0.38f, {-0.50f, -0.95f, 0.35f}, {-0.5f, 0.3f, 2.1f}, 0.35f},
     {0.47f, {-2.30f, -0.50f, 0.70f}, {-1.4f, 0.6f, 1.8f}, 0.1f},
-    {0.54f, {-3.05f, 0.20f, 0.95f}, {-1.8f, 1.2f, 1.4f}, -0.1f},
-    {0.60f, {-2.95f, 0.95f, 1.10f}, {-1.8f, 2.0f, 1.2f}, 0.2f},
-    {0.68f, {-2.30f, 1.60f, 1.45f}, {-1.6f, 2.5f, 1.2f}, 0.4f},
-    {0.76f, {-0.70f, 1.85f, 1.75f}, {-1.3f, 2.6f, 1.4f}, 0.45f},
-    {0.84f, {0.60f, 1.80f, 1.55f}, {-0.3f, 2.5f, 1.3f}, 0.35f},
-    {0.92f, {1.70f, 1.30f, 1.00f}, {0.7f, 2.0f, 1.1f}, 0.15f},
+    {0.54f, {-3.05f, 0.20f, 0.95f}, {-1.8f, 1.4f, 1.5f}, -0.1f},
+    {0.60f, {-2.90f, 0.85f, 1.15f}, {-1.6f, 3.0f, 1.2f}, 0.25f},
+    {0.68f, {-1.75f, 1.02f, 1.55f}, {-1.6f, 3.4f, 1.0f}, 0.5f},
+    {0.76f, {-0.20f, 1.00f, 1.80f}, {-1.3f, 3.5f, 0.9f}, 0.6f},
+    {0.84f, {0.95f, 1.00f, 1.50f}, {-0.6f, 3.4f, 1.0f}, 0.45f},
+    {0.92f, {1.70f, 0.95f, 0.95f}, {0.7f, 2.6f, 1.0f}, 0.2f},
 }};
 
 ArmChannels operator*(const ArmChannels& a, float s) {
@@ -82,7 +83,7 @@ ArmChannels armAt(Side side, float phase) {
 LegChannels legAt(Side side, float phase) {
   const float beat = tau * 3 * phase + 0.4f * pi + (side == Side::left ? pi : 0.0f);
   return {
-      -0.125f + 0.03f * std::sin(beat),
+      -0.07f + 0.03f * std::sin(beat),
       0.09f * (0.5f + 0.5f * std::cos(beat + 0.5f * pi - 0.5f)),
       0.25f - 0.20f * std::cos(beat),
   };
