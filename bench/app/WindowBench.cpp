@@ -1,33 +1,40 @@
-// Measures the real tank window at its launch size: frames per second and CPU use while it runs,
-// while paused and while minimized, and resident memory after a minute. Runs itself inside
-// xvfb-run (1440 × 900) with openbox when no display is set; settings go to a temporary folder.
-#include <sys/resource.h>
+// Measures the real tank window. First at its launch size with the default tank: frames per
+// second and CPU use while it runs, while paused and while minimized, and resident memory after a
+// minute. Then, for the default and the full tank at the launch size and at 1400 × 700 points:
+// frames per second (median and slowest second), processor time per frame, the render scale the
+// cost check settles at and resident memory, beside the processor time per frame of the same
+// scene rendered headless at the same drawable size, so the window's overhead is a ratio from one
+// run. `--rounds N` repeats that table N times, interleaved. Runs itself inside xvfb-run
+// (1440 × 900) with openbox when no display is set; settings go to a temporary folder.
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QTimer>
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationSetup.h"
+#include "gpu/gl/GlDevice.h"
+#include "model/Preferences.h"
+#include "render/TankRenderer.h"
+#include "support/OffscreenView.h"
+#include "support/Scenes.h"
 
+namespace ximo {
 namespace {
-
-double cpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 long residentKilobytes() {
   std::ifstream status("/proc/self/status");
@@ -44,58 +51,98 @@ void runFor(double seconds) {
 }
 
 struct Span {
-  double framesPerSecond, cpuPercent;
+  std::vector<double> perSecond;  // frames drawn in each whole second
+  double framesPerSecond = 0, cpuPercent = 0, processorPerFrame = 0;
+
+  double median() const {
+    std::vector<double> sorted = perSecond;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  }
+  double slowest() const {
+    return perSecond.empty() ? 0 : *std::min_element(perSecond.begin(), perSecond.end());
+  }
 };
 
-Span measure(const ximo::AppDelegate& delegate, double seconds) {
+Span measure(const AppDelegate& delegate, int seconds) {
+  Span span;
   const auto frames = delegate.canvas()->framesDrawn();
-  const double cpu = cpuSeconds();
+  const double processor = bench::processorMilliseconds();
   QElapsedTimer wall;
   wall.start();
-  runFor(seconds);
-  const double elapsed = wall.nsecsElapsed() / 1e9;
-  return {(delegate.canvas()->framesDrawn() - frames) / elapsed,
-          100 * (cpuSeconds() - cpu) / elapsed};
-}
-
-// Re-runs this program under a virtual X server when there is no display.
-int runUnderXvfb() {
-  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
-  const std::string command = "xvfb-run -a -s '-screen 0 1440x900x24' '" + self + "' --in-xvfb";
-  return std::system(command.c_str()) == 0 ? 0 : 1;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const bool inXvfb = argc > 1 && std::string(argv[1]) == "--in-xvfb";
-  if (!inXvfb && !std::getenv("DISPLAY")) return runUnderXvfb();
-
-  char home[] = "/tmp/ximo-bench-XXXXXX";
-  if (!mkdtemp(home)) return 1;
-  setenv("XDG_CONFIG_HOME", home, 1);
-  setenv("XDG_RUNTIME_DIR", home, 1);
-
-  ximo::prepareApplication();
-  QApplication application(argc, argv);
-  ximo::setUpApplication(application);
-  QProcess manager;
-  if (inXvfb) {
-    manager.start(QStringLiteral("openbox"), {});
+  for (int second = 0; second < seconds; ++second) {
+    const auto before = delegate.canvas()->framesDrawn();
     runFor(1.0);
+    span.perSecond.push_back(static_cast<double>(delegate.canvas()->framesDrawn() - before));
+  }
+  const double elapsed = wall.nsecsElapsed() / 1e9;
+  const double drawn = static_cast<double>(delegate.canvas()->framesDrawn() - frames);
+  const double used = bench::processorMilliseconds() - processor;
+  span.framesPerSecond = drawn / elapsed;
+  span.cpuPercent = used / 10 / elapsed;
+  span.processorPerFrame = drawn > 0 ? used / drawn : 0;
+  return span;
+}
+
+// The same scene drawn offscreen, frame after frame, in a GL context of its own on the window's
+// display (the driver and rasterizer threads the window uses); processor ms per frame.
+class HeadlessTank {
+ public:
+  HeadlessTank() : domain_("org.ximo.bench.window." + std::to_string(std::random_device{}())) {
+    context_.setShareContext(QOpenGLContext::globalShareContext());
+    context_.setFormat(QSurfaceFormat::defaultFormat());
+    surface_.setFormat(QSurfaceFormat::defaultFormat());
+    surface_.create();
+    if (!context_.create() || !context_.makeCurrent(&surface_)) return;
+    device_ = gpu::gl::makeDeviceForCurrentContext(
+        [] { return static_cast<const void*>(QOpenGLContext::currentContext()); });
+    if (!device_) return;
+    store_ = std::make_unique<AquariumStore>(std::move(*Preferences::suite(domain_)));
+    renderer_ = std::make_unique<TankRenderer>(device_, *store_, ResourceDirectory::application(),
+                                               [this] { return now_; });
+  }
+  ~HeadlessTank() {
+    context_.makeCurrent(&surface_);
+    renderer_.reset();
+    device_.reset();
+    store_.reset();
+    Preferences::removeDomain(domain_);
+  }
+  bool usable() const { return renderer_ != nullptr; }
+
+  double processorPerFrame(const Configuration& config, QSize size) {
+    context_.makeCurrent(&surface_);
+    store_->setConfig(config);
+    double perFrame = 0;
+    {
+      bench::OffscreenView view(*device_, size.width(), size.height());
+      constexpr int warmUp = 20, measured = 60;
+      double start = 0;
+      for (int frame = 0; frame < warmUp + measured; ++frame) {
+        if (frame == warmUp) start = bench::processorMilliseconds();
+        now_ += 1.0 / 60.0;
+        renderer_->draw(view);
+        view.waitForFrame();
+      }
+      perFrame = (bench::processorMilliseconds() - start) / measured;
+    }
+    context_.doneCurrent();
+    return perFrame;
   }
 
-  ximo::AppDelegate delegate;
-  try {
-    delegate.start();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "the tank did not start: %s\n", error.what());
-    return 1;
-  }
+ private:
+  std::string domain_;
+  QOpenGLContext context_;
+  QOffscreenSurface surface_;
+  std::shared_ptr<gpu::Device> device_;
+  std::unique_ptr<AquariumStore> store_;
+  std::unique_ptr<TankRenderer> renderer_;
+  double now_ = 0;
+};
+
+void measureLightAndMemory(AppDelegate& delegate) {
   const QSize size = delegate.window()->size();
   const QSize drawable = delegate.canvas()->drawableSize();
-  runFor(3.0);  // first frames, the chrome timer
-
   const Span running = measure(delegate, 10);
   delegate.pause();
   runFor(1.0);
@@ -119,8 +166,100 @@ int main(int argc, char** argv) {
   std::printf("minimized: %6.1f frames/s, CPU %6.2f %%\n", minimized.framesPerSecond,
               minimized.cpuPercent);
   std::printf("resident memory after a minute: %.1f MB\n", resident / 1024.0);
+}
+
+void measureScenes(AppDelegate& delegate, int rounds) {
+  const double launchWidth = delegate.window()->width();
+  HeadlessTank headless;
+  struct Case {
+    const char* scene;
+    Configuration config;
+    double width;
+  };
+  const std::vector<Case> cases = {{"default", bench::defaultTank(), launchWidth},
+                                   {"default", bench::defaultTank(), 1400},
+                                   {"full", bench::fullTank(), launchWidth},
+                                   {"full", bench::fullTank(), 1400}};
+  std::printf("\n%-8s %-10s %-10s %6s %7s %9s %6s %7s %10s %6s\n", "scene", "points", "pixels",
+              "fps", "slowest", "ms/frame", "scale", "RSS MB", "headless", "ratio");
+  for (int round = 0; round < rounds; ++round) {
+    for (const Case& c : cases) {
+      Configuration config = c.config;
+      config.windowWidth = delegate.store().config().windowWidth;
+      delegate.store().setConfig(config);
+      delegate.resizeTank(c.width);
+      delegate.canvas()->setRenderScale(1.0);
+      runFor(7.0);  // the cost check settles the render scale
+      const Span span = measure(delegate, 8);
+      const QSize points = delegate.window()->size();
+      const QSize pixels = delegate.canvas()->drawableSize();
+      const double scale = delegate.canvas()->renderScale();
+      const long resident = residentKilobytes();
+      delegate.store().setPaused(true);
+      runFor(0.5);
+      const double alone = headless.usable() ? headless.processorPerFrame(config, pixels) : 0;
+      delegate.store().setPaused(false);
+      std::printf("%-8s %4dx%-5d %4dx%-5d %6.1f %7.0f %9.1f %6.2f %7.1f %10.1f %6.2f\n", c.scene,
+                  points.width(), points.height(), pixels.width(), pixels.height(), span.median(),
+                  span.slowest(), span.processorPerFrame, scale, resident / 1024.0, alone,
+                  alone > 0 ? span.processorPerFrame / alone : 0);
+      std::fflush(stdout);
+    }
+  }
+  std::printf("fps: median and slowest whole second; ms/frame: processor time of the process per "
+              "drawn frame; headless: the same at the same drawable size; ratio: window ÷ headless\n");
+}
+
+// Re-runs this program under a virtual X server when there is no display.
+int runUnderXvfb(int argc, char** argv) {
+  const std::string self = std::filesystem::canonical("/proc/self/exe").string();
+  std::string command = "xvfb-run -a -s '-screen 0 1440x900x24' '" + self + "' --in-xvfb";
+  for (int i = 1; i < argc; ++i) command += std::string(" '") + argv[i] + "'";
+  return std::system(command.c_str()) == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace ximo
+
+int main(int argc, char** argv) {
+  bool inXvfb = false;
+  int rounds = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--in-xvfb") inXvfb = true;
+    if (argument == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+  }
+  if (!inXvfb && !std::getenv("DISPLAY")) return ximo::runUnderXvfb(argc, argv);
+
+  char home[] = "/tmp/ximo-bench-XXXXXX";
+  if (!mkdtemp(home)) return 1;
+  setenv("XDG_CONFIG_HOME", home, 1);
+  setenv("XDG_RUNTIME_DIR", home, 1);
+
+  ximo::prepareApplication();
+  QApplication application(argc, argv);
+  ximo::setUpApplication(application);
+  QProcess manager;
+  if (inXvfb) {
+    manager.start(QStringLiteral("openbox"), {});
+    ximo::runFor(1.0);
+  }
+
+  int status = 0;
+  {
+    ximo::AppDelegate delegate;
+    try {
+      delegate.start();
+      ximo::runFor(3.0);  // first frames, the chrome timer
+      ximo::measureLightAndMemory(delegate);
+      ximo::measureScenes(delegate, rounds);
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "the tank did not run: %s\n", error.what());
+      status = 1;
+    }
+  }
   manager.kill();
   manager.waitForFinished(1000);
   std::filesystem::remove_all(home);
-  return 0;
+  return status;
 }

@@ -15,16 +15,15 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlDevice.h"
 #include "model/AquariumStore.h"
 #include "model/Preferences.h"
-#include "model/Species.h"
 #include "render/RenderView.h"
 #include "render/Resources.h"
 #include "render/TankRenderer.h"
+#include "support/OffscreenView.h"
+#include "support/Scenes.h"
 
 namespace ximo {
 namespace {
@@ -33,64 +32,6 @@ constexpr int width = 1400;
 constexpr int height = 700;
 constexpr int warmUpFrames = 20;
 constexpr int measuredFrames = 60;
-
-class OffscreenDrawable : public gpu::Drawable {
- public:
-  explicit OffscreenDrawable(std::shared_ptr<gpu::Texture> texture)
-      : texture_(std::move(texture)) {}
-  std::shared_ptr<gpu::Texture> texture() override { return texture_; }
-  void present() override {}
-
- private:
-  std::shared_ptr<gpu::Texture> texture_;
-};
-
-// A view with one colour and one depth texture, cleared like the tank canvas.
-class OffscreenView : public RenderView {
- public:
-  explicit OffscreenView(gpu::Device& device) {
-    color_ = device.makeTexture({.format = gpu::PixelFormat::bgra8Unorm,
-                                 .width = width,
-                                 .height = height,
-                                 .usage = gpu::textureUsageRenderTarget,
-                                 .storage = gpu::StorageMode::shared,
-                                 .label = "bench colour"});
-    depth_ = device.makeTexture({.format = gpu::PixelFormat::depth32Float,
-                                 .width = width,
-                                 .height = height,
-                                 .usage = gpu::textureUsageRenderTarget,
-                                 .storage = gpu::StorageMode::private_,
-                                 .label = "bench depth"});
-    drawable_ = std::make_shared<OffscreenDrawable>(color_);
-  }
-
-  std::optional<gpu::RenderPassDescriptor> currentRenderPassDescriptor() override {
-    gpu::RenderPassDescriptor pass;
-    pass.color = {
-        .texture = color_, .load = gpu::LoadAction::clear, .clearColor = {0.01, 0.04, 0.04, 1}};
-    pass.depth = {.texture = depth_, .load = gpu::LoadAction::clear, .clearDepth = 1.0};
-    return pass;
-  }
-  std::shared_ptr<gpu::Drawable> currentDrawable() override { return drawable_; }
-
-  // Reading one pixel back waits until the frame has been drawn.
-  void waitForFrame() const {
-    std::uint8_t pixel[4];
-    color_->getBytes(pixel, 4, 0, 0, 1, 1);
-  }
-
- private:
-  std::shared_ptr<gpu::Texture> color_, depth_;
-  std::shared_ptr<OffscreenDrawable> drawable_;
-};
-
-// Processor time of the whole process (every llvmpipe thread), in milliseconds.
-double processorMilliseconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-  return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 std::string loadAverage() {
   std::ifstream file("/proc/loadavg");
@@ -111,18 +52,9 @@ struct Scene {
 };
 
 std::vector<Scene> scenes() {
-  Configuration defaults;  // 15 fish of four species, planted, close lens
-  defaults.lighting = Lighting::day;
-  Configuration full = defaults;
-  for (const Species species : allCases<Species>())
-    full.counts[std::string(rawValue(species))] = Configuration::maximumCount;
-  full.swimmer = true;
-  Configuration empty = defaults;
-  for (const Species species : allCases<Species>())
-    empty.counts[std::string(rawValue(species))] = 0;
-  return {{"default tank (15 fish, planted, day)", defaults},
-          {"full tank (240 fish, swimmer on)", full},
-          {"empty tank (plate and ambient bubbles)", empty}};
+  return {{"default tank (15 fish, planted, day)", bench::defaultTank()},
+          {"full tank (240 fish, swimmer on)", bench::fullTank()},
+          {"empty tank (plate and ambient bubbles)", bench::emptyTank()}};
 }
 
 int run() {
@@ -140,7 +72,7 @@ int run() {
   AquariumStore store(std::move(*preferences));
   double now = 0;
   TankRenderer renderer(device, store, ResourceDirectory(XIMO_RESOURCE_DIR), [&] { return now; });
-  OffscreenView view(*device);
+  bench::OffscreenView view(*device, width, height);
 
   std::printf("%s, %d x %d, frames of 1/60 s, load average %s\n", device->name().c_str(), width,
               height, loadAverage().c_str());
@@ -150,7 +82,7 @@ int run() {
     double processor = 0;
     for (int frame = 0; frame < warmUpFrames + measuredFrames; ++frame) {
       now += 1.0 / 60.0;
-      if (frame == warmUpFrames) processor = processorMilliseconds();
+      if (frame == warmUpFrames) processor = bench::processorMilliseconds();
       const auto start = std::chrono::steady_clock::now();
       renderer.draw(view);
       view.waitForFrame();
@@ -158,7 +90,7 @@ int run() {
           std::chrono::steady_clock::now() - start;
       if (frame >= warmUpFrames) times.push_back(took.count());
     }
-    processor = (processorMilliseconds() - processor) / measuredFrames;
+    processor = (bench::processorMilliseconds() - processor) / measuredFrames;
     std::sort(times.begin(), times.end());
     std::printf("%-40s median %6.1f ms  90th percentile %6.1f ms  processor %6.1f ms\n", scene.name,
                 times[times.size() / 2], times[times.size() * 9 / 10], processor);
