@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "render/FishDetail.h"
 #include "render/GpuRecords.h"
 #include "render/SwimmerData.h"
 #include "render/TankError.h"
@@ -78,6 +79,10 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
   habitat_ = loader->newTexture(resources.resource("habitat.jpg"), options);
   reef_ = loader->newTexture(resources.resource("reef.jpg"), options);
 
+  const std::vector<std::uint16_t> detail = shellDetailIndices();
+  detailIndices_ = device_->makeBuffer(detail.data(), detail.size() * sizeof(std::uint16_t),
+                                       "shell detail indices");
+  if (!detailIndices_) throw TankError(tankMessage::fishMeshFailed);
   for (Species species : allSpecies) {
     shells_.emplace(species, FishShell(*device_, species));
     fishTextures_.emplace(species, loader->newTexture(
@@ -149,12 +154,19 @@ void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
     if (fish.empty()) continue;
     encoder->setRenderPipelineState(fin_);
     encoder->setFragmentTexture(texture->second, 0);
-    encoder->setVertexBytes(fish.data(), fish.size_bytes(), 1);
-    encoder->setDepthStencilState(depth_);
-    encoder->setVertexBuffer(shell->second.vertices, 0, 2);
-    encoder->drawIndexedPrimitives(gpu::PrimitiveType::triangle, shell->second.count,
-                                   gpu::IndexType::uint16, shell->second.indices, 0,
-                                   static_cast<int>(fish.size()));
+    bool first = true;
+    for (const ShellRun& run : shellRuns(fish, aspect, static_cast<float>(width))) {
+      encoder->setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
+      if (first) {
+        encoder->setDepthStencilState(depth_);
+        encoder->setVertexBuffer(shell->second.vertices, 0, 2);
+        first = false;
+      }
+      const ShellRange range = shellDetailRange(run.part);
+      encoder->drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
+                                     gpu::IndexType::uint16, detailIndices_, range.offset,
+                                     static_cast<int>(run.fish.size()));
+    }
   }
   encoder->setDepthStencilState(nullptr);
 

@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "RenderTestKit.h"
+#include "render/FishDetail.h"
 #include "render/GpuRecords.h"
 
 namespace ximo::testing {
@@ -98,9 +100,54 @@ TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
   kit.view.draw(kit.renderer());
   const auto lines = kit.device->log().lines();
   EXPECT_EQ(countLines(lines, "setPipeline fin"), 1);
-  EXPECT_EQ(countLines(lines, "drawIndexed count=4704 type=u16 buffer=angel shell indices"), 1);
+  EXPECT_EQ(countLines(lines, "setVertexBuffer slot=2 buffer=angel shell vertices"), 1);
+  EXPECT_GE(countLines(lines, "drawIndexed"), 1);
   EXPECT_EQ(countLines(lines, "setFragmentTexture slot=0 texture=tetra.png"), 0);
   EXPECT_TRUE(kit.renderer().simulation().stock().at(Species::tetra).empty());
+}
+
+// Every fish of the frame is drawn exactly once, in the simulation's order, with the index range
+// of the side it shows and the detail its size on screen needs; neighbours needing the same part
+// share a draw.
+TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
+  RendererKit kit;
+  kit.update([](Configuration& c) { c.counts = {{"tetra", 24}, {"angel", 24}, {"bannerfish", 9}}; });
+  FakeView large(*kit.device, 1400, 700);
+  large.draw(kit.renderer());
+  for (int frame = 0; frame < 30; ++frame) kit.view.draw(kit.renderer(), 1.0 / 30);
+  kit.device->log().clear();
+  large.draw(kit.renderer());
+
+  std::vector<FishInstance> pending;
+  std::set<int> levels;
+  int drawn = 0, draws = 0;
+  for (const auto& entry : kit.device->log().entries()) {
+    if (entry.line.rfind("setVertexBytes slot=1 ", 0) == 0) {
+      pending.resize(entry.bytes.size() / sizeof(FishInstance));
+      std::memcpy(pending.data(), entry.bytes.data(), entry.bytes.size());
+    }
+    if (entry.line.rfind("drawIndexed", 0) != 0 ||
+        entry.line.find("shell detail indices") == std::string::npos) {
+      continue;
+    }
+    ASSERT_FALSE(pending.empty());
+    const ShellRange range = shellDetailRange(shellPart(pending.front(), 2.0f, 1400.0f));
+    for (const FishInstance& fish : pending) {
+      const ShellPart part = shellPart(fish, 2.0f, 1400.0f);
+      EXPECT_EQ(part, shellPart(pending.front(), 2.0f, 1400.0f));
+      levels.insert(part.level);
+    }
+    const std::string expected = "drawIndexed count=" + std::to_string(range.count) +
+                                 " type=u16 buffer=shell detail indices offset=" +
+                                 std::to_string(range.offset) +
+                                 " instances=" + std::to_string(pending.size());
+    EXPECT_EQ(entry.line, expected);
+    drawn += static_cast<int>(pending.size());
+    ++draws;
+  }
+  EXPECT_EQ(drawn, 57);
+  EXPECT_LT(draws, drawn);     // neighbours share draws
+  EXPECT_GE(levels.size(), 2u);  // the sizes on screen ask for more than one detail level
 }
 
 TEST(Frame, ParticlesGoInBatchesOfAtMost96) {

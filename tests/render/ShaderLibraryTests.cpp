@@ -13,6 +13,7 @@
 
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlDevice.h"
+#include "render/FishDetail.h"
 #include "render/FishShell.h"
 #include "render/GpuRecords.h"
 #include "render/PngWriter.h"
@@ -216,6 +217,8 @@ class FishShaderTest : public ShaderLibraryTest {
       }
     image_ = texture("fish.png", 64, 32, bytes);
     shell_ = std::make_unique<FishShell>(*device_, Species::tetra);
+    const std::vector<std::uint16_t> detail = shellDetailIndices();
+    detail_ = device_->makeBuffer(detail.data(), detail.size() * 2, "shell detail indices");
   }
 
   Picture fish(const std::vector<FishInstance>& instances) {
@@ -223,12 +226,15 @@ class FishShaderTest : public ShaderLibraryTest {
     return render([&](gpu::RenderCommandEncoder& encoder) {
       encoder.setRenderPipelineState(state);
       encoder.setFragmentTexture(image_, 0);
-      encoder.setVertexBytes(instances.data(), instances.size() * sizeof(FishInstance), 1);
       encoder.setDepthStencilState(depth_);
       encoder.setVertexBuffer(shell_->vertices, 0, 2);
-      encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, shell_->count,
-                                    gpu::IndexType::uint16, shell_->indices, 0,
-                                    int(instances.size()));
+      for (const ShellRun& run : shellRuns(instances, float(width) / float(height), width)) {
+        encoder.setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
+        const ShellRange range = shellDetailRange(run.part);
+        encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
+                                      gpu::IndexType::uint16, detail_, range.offset,
+                                      int(run.fish.size()));
+      }
     });
   }
 
@@ -248,6 +254,7 @@ class FishShaderTest : public ShaderLibraryTest {
 
   std::shared_ptr<gpu::Texture> image_;
   std::unique_ptr<FishShell> shell_;
+  std::shared_ptr<gpu::Buffer> detail_;
 };
 
 TEST_F(FishShaderTest, FacingLeftMirrorsAndBothHeadingsShowTheFish) {

@@ -182,40 +182,27 @@ vec4 shellVertex(int side, int row, int column) {
   return slotVec4(2, uint(side * sideVertices + r * columns + c));
 }
 
-// llvmpipe sets up triangles on one thread and shades vertices there too, through both sides of
-// every branch (only memory reads are skipped for vertices on the side not taken), so this
-// function stays short and sheds triangles in two ways:
-// - Only the side facing the viewer is drawn: every vertex of the other side goes to one point
-//   outside the view, and its triangles are dropped before rasterization.
-// - Small fish use every second or fourth row and column of the grid. Each vertex takes the place
-//   and values of the next kept one, so the kept grid's triangles come out whole and every other
-//   triangle has two equal corners, no area, and costs almost nothing.
+// The renderer draws only the side that faces the viewer, at the grid step that keeps coarse
+// cells within about 11 pixels; the vertex number carries both: 870 × level + 435 × side + the
+// grid vertex, with step 1 << level.
 void main() {
+  int level = gl_VertexID / (2 * sideVertices);
+  int index = gl_VertexID - level * 2 * sideVertices;
+  int sideIndex = index / sideVertices;
+  int step = 1 << level;
+  index -= sideIndex * sideVertices;
+  int row = index / columns;
+  int column = index % columns;
   uint at = uint(gl_InstanceID) * 3u;
-  float cosine = slotFloat(1, at * 4u + 4u);  // motion.x: cos heading
-  int sideIndex = gl_VertexID / sideVertices;  // 0: the side with z > 0
-  bool farSide = cosine < 0.0 ? sideIndex == 0 : sideIndex == 1;  // one side, even edge-on
-  sheet = vec2(0.0);
-  shade = 1.0;
-  haze = 0.0;
-  gl_Position = vec4(-2.0, -2.0, 0.0, 1.0);
-  if (farSide) return;
 
   Scene s = scene();
   float aspect = s.env.z;
-  float widthPixels = max(s.env.w, 1.0);
   vec4 body = slotVec4(1, at);         // centre x, y, length (view widths), height (view heights)
   vec4 motion = slotVec4(1, at + 1u);  // cos heading, tail phase, sin heading, 0
   vec4 light = slotVec4(1, at + 2u);   // depth (0.36 far … 1 near), tilt
+  float cosine = motion.x;
   float sine = motion.z;
 
-  // Coarse cells stay within about 11 pixels.
-  float cellPixels = max(body.z * widthPixels / float(columns - 1),
-                         body.w * widthPixels / aspect / float(rows - 1));
-  int step = 4.0 * cellPixels <= 11.0 ? 4 : (2.0 * cellPixels <= 11.0 ? 2 : 1);
-  int index = gl_VertexID - sideIndex * sideVertices;
-  int row = min((index / columns + step - 1) / step * step, rows - 1);
-  int column = min((index % columns + step - 1) / step * step, columns - 1);
   vec4 v = shellVertex(sideIndex, row, column);  // x, y on the texture, half-thickness, tail weight
   sheet = v.xy;
   haze = clamp((1.0 - light.x) / 0.64, 0.0, 1.0);
