@@ -50,10 +50,10 @@ void frame(benchmark::State& state, bool full) {
   {
     AquariumStore store(*Preferences::suite(domain));
     if (full) {
-      Configuration config = store.config();
-      for (Species species : allSpecies) config.counts[std::string(rawValue(species))] = 24;
-      config.swimmer = true;
-      store.setConfig(config);
+      store.update([](Configuration& config) {
+        for (Species species : allSpecies) config.counts[std::string(rawValue(species))] = 24;
+        config.swimmer = true;
+      });
     }
     auto device = std::make_shared<gpu::recording::RecordingDevice>();
     double now = 0;

@@ -48,15 +48,11 @@ void AppDelegate::pause() {
 }
 
 void AppDelegate::swim() {
-  Configuration config = store_.config();
-  config.swimmer = !config.swimmer;
-  store_.setConfig(config);
+  store_.update([](Configuration& c) { c.swimmer = !c.swimmer; });
 }
 
 void AppDelegate::pin() {
-  Configuration config = store_.config();
-  config.pinned = !config.pinned;
-  store_.setConfig(config);
+  store_.update([](Configuration& c) { c.pinned = !c.pinned; });
 }
 
 void AppDelegate::showTank() {

@@ -59,9 +59,7 @@ void AppDelegate::resizeTank(double width) {
   window_->setGeometry(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top);
   updateSizeReadout();
   if (store_.config().windowWidth != frame.width()) {
-    Configuration config = store_.config();
-    config.windowWidth = frame.width();
-    store_.setConfig(config);
+    store_.update([&](Configuration& c) { c.windowWidth = frame.width(); });
   }
 }
 
@@ -92,9 +90,7 @@ void AppDelegate::windowDidChangeScreen() {
 
 void AppDelegate::windowDidEndLiveResize() {
   if (store_.isFullScreen()) return;
-  Configuration config = store_.config();
-  config.windowWidth = window_->width();
-  store_.setConfig(config);
+  store_.update([&](Configuration& c) { c.windowWidth = window_->width(); });
   repositionVisibleSettings();
 }
 

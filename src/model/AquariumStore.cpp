@@ -42,6 +42,12 @@ void AquariumStore::setConfig(Configuration config) {
   if (changed) changed();
 }
 
+void AquariumStore::update(const std::function<void(Configuration&)>& change) {
+  Configuration next = config_;
+  change(next);
+  setConfig(std::move(next));
+}
+
 void AquariumStore::setDisplayedWidth(double width) {
   willChange();
   displayedWidth_ = width;

@@ -27,6 +27,8 @@ class AquariumStore {
 
   const Configuration& config() const { return config_; }
   void setConfig(Configuration config);
+  // One whole-record write: a copy of `config` is changed by `change` and stored back.
+  void update(const std::function<void(Configuration&)>& change);
 
   double displayedWidth() const { return displayedWidth_; }  // points
   void setDisplayedWidth(double width);

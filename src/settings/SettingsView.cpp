@@ -138,7 +138,8 @@ void SettingsView::buildEnvironmentControls() {
   backdrop_->setAccessibleName("鱼缸风格");
   backdrop_->setFixedWidth(234);
   connect(backdrop_, &SegmentedControl::segmentClicked, this, [this](int index) {
-    edit([index](Configuration& c) { c.habitat = allCases<Habitat>()[std::size_t(index)]; });
+    store_.update(
+        [index](Configuration& c) { c.habitat = allCases<Habitat>()[std::size_t(index)]; });
   });
   backdropRow->addWidget(new IconTitle("鱼缸风格", "water.waves", this), 0, Qt::AlignVCenter);
   backdropRow->addStretch(1);
@@ -148,7 +149,8 @@ void SettingsView::buildEnvironmentControls() {
   QBoxLayout* lightingRow = addRow();
   lighting_ = makePicker(labels<Lighting>(), "水下光照", 190, this);
   connect(lighting_, &SegmentedControl::segmentClicked, this, [this](int index) {
-    edit([index](Configuration& c) { c.lighting = allCases<Lighting>()[std::size_t(index)]; });
+    store_.update(
+        [index](Configuration& c) { c.lighting = allCases<Lighting>()[std::size_t(index)]; });
   });
   lightingRow->addWidget(new IconTitle("水下光照", "sun.and.horizon", this), 0, Qt::AlignVCenter);
   lightingRow->addStretch(1);
@@ -159,7 +161,7 @@ void SettingsView::buildEnvironmentControls() {
   QBoxLayout* swimmerRow = addRow();
   swimmer_ = makeSwitch("自由泳特效", this);
   connect(swimmer_, &QAbstractButton::clicked, this,
-          [this](bool on) { edit([on](Configuration& c) { c.swimmer = on; }); });
+          [this](bool on) { store_.update([on](Configuration& c) { c.swimmer = on; }); });
   swimmerRow->addWidget(new IconTitle("自由泳特效", "figure.pool.swim", this), 1, Qt::AlignVCenter);
   swimmerRow->addWidget(swimmer_, 0, Qt::AlignVCenter);
   column_->addSpacing(10);
@@ -167,7 +169,7 @@ void SettingsView::buildEnvironmentControls() {
   QBoxLayout* lensRow = addRow();
   lens_ = makePicker(labels<Lens>(), "泳者比例", 138, this);
   connect(lens_, &SegmentedControl::segmentClicked, this, [this](int index) {
-    edit([index](Configuration& c) { c.lens = allCases<Lens>()[std::size_t(index)]; });
+    store_.update([index](Configuration& c) { c.lens = allCases<Lens>()[std::size_t(index)]; });
   });
   lensRow->addWidget(theme::textLabel("泳者比例", theme::uiFont(12), theme::secondaryText(), this),
                      0, Qt::AlignVCenter);
@@ -203,15 +205,16 @@ void SettingsView::buildWindowControls() {
   QBoxLayout* pinRow = addRow();
   pinned_ = makeSwitch("悬浮置顶", this);
   connect(pinned_, &QAbstractButton::clicked, this,
-          [this](bool on) { edit([on](Configuration& c) { c.pinned = on; }); });
+          [this](bool on) { store_.update([on](Configuration& c) { c.pinned = on; }); });
   pinRow->addWidget(new IconTitle("悬浮置顶", "pin", this), 1, Qt::AlignVCenter);
   pinRow->addWidget(pinned_, 0, Qt::AlignVCenter);
   column_->addSpacing(8);
 
   QBoxLayout* desktopsRow = addRow();
   allDesktops_ = makeSwitch("在所有桌面显示", this);
-  connect(allDesktops_, &QAbstractButton::clicked, this,
-          [this](bool on) { edit([on](Configuration& c) { c.showsOnAllDesktops = on; }); });
+  connect(allDesktops_, &QAbstractButton::clicked, this, [this](bool on) {
+    store_.update([on](Configuration& c) { c.showsOnAllDesktops = on; });
+  });
   desktopsRow->addWidget(new IconTitle("在所有桌面显示", "macwindow.on.rectangle", this), 1,
                          Qt::AlignVCenter);
   desktopsRow->addWidget(allDesktops_, 0, Qt::AlignVCenter);
@@ -256,16 +259,10 @@ void SettingsView::selectGroup(FishGroup group) {
 }
 
 void SettingsView::step(Species species, int delta) {
-  edit([species, delta](Configuration& c) {
+  store_.update([species, delta](Configuration& c) {
     c.counts[std::string(rawValue(species))] =
         std::clamp<std::int64_t>(c.count(species) + delta, 0, Configuration::maximumCount);
   });
-}
-
-void SettingsView::edit(const std::function<void(Configuration&)>& change) {
-  Configuration next = store_.config();
-  change(next);
-  store_.setConfig(std::move(next));
 }
 
 void SettingsView::paintEvent(QPaintEvent*) {

@@ -59,7 +59,6 @@ class SettingsView : public QWidget {
   void refresh();
   void selectGroup(FishGroup group);
   void step(Species species, int delta);
-  void edit(const std::function<void(Configuration&)>& change);
 
   AquariumStore& store_;
   std::function<void(bool)> widthEditingChanged_;

@@ -3,7 +3,6 @@
 #include "verify/Verify.h"
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,15 +33,8 @@ void check(bool condition, const char* what) {
   if (!condition) throw CheckFailed(what);
 }
 
-// One whole-configuration write: read, change the copy, store it back.
-void update(AquariumStore& store, const std::function<void(Configuration&)>& change) {
-  Configuration config = store.config();
-  change(config);
-  store.setConfig(std::move(config));
-}
-
 void setCount(AquariumStore& store, Species species, std::int64_t count) {
-  update(store, [&](Configuration& c) { c.counts[std::string(rawValue(species))] = count; });
+  store.update([&](Configuration& c) { c.counts[std::string(rawValue(species))] = count; });
 }
 
 void steps(TankRenderer& renderer, AquariumStore& store, int count, float dt, float aspect) {
@@ -73,9 +65,9 @@ void verify(const fs::path& directory) {
   check(preferences.has_value(), "scratch preferences domain");
   AquariumStore store(std::move(*preferences));
 
-  update(store, [](Configuration& c) { c.lighting = Lighting::day; });
-  update(store, [](Configuration& c) { c.swimmer = true; });
-  update(store, [](Configuration& c) { c.lens = Lens::close; });
+  store.update([](Configuration& c) { c.lighting = Lighting::day; });
+  store.update([](Configuration& c) { c.swimmer = true; });
+  store.update([](Configuration& c) { c.lens = Lens::close; });
 
   auto renderer = std::make_unique<TankRenderer>(device, store);
   fs::create_directories(directory);
@@ -92,20 +84,20 @@ void verify(const fs::path& directory) {
   }
 
   // Night stage.
-  update(store, [](Configuration& c) { c.lens = Lens::miniature; });
-  update(store, [](Configuration& c) { c.lighting = Lighting::night; });
+  store.update([](Configuration& c) { c.lens = Lens::miniature; });
+  store.update([](Configuration& c) { c.lighting = Lighting::night; });
   steps(*renderer, store, 110, closeStep, wide);
   snapshot("night-miniature.png");
 
   // Empty stage.
-  update(store, [](Configuration& c) { c.swimmer = false; });
+  store.update([](Configuration& c) { c.swimmer = false; });
   for (Species species : allSpecies) setCount(store, species, 0);
   steps(*renderer, store, 90, closeStep, wide);
   snapshot("empty.png");
   check(sameStoredConfiguration(domain, store), "stored configuration after the empty stage");
 
   // Reef stage.
-  update(store, [](Configuration& c) { c.lighting = Lighting::day; });
+  store.update([](Configuration& c) { c.lighting = Lighting::day; });
   for (Species species : allSpecies) {
     if (group(species) == FishGroup::marine) setCount(store, species, 2);
   }
@@ -118,10 +110,10 @@ void verify(const fs::path& directory) {
   }
   snapshot("reef.png", 1440, 810);
 
-  update(store, [](Configuration& c) { c.habitat = Habitat::stream; });
+  store.update([](Configuration& c) { c.habitat = Habitat::stream; });
   check(store.config().resolvedHabitat() == Habitat::stream, "a chosen habitat wins");
-  update(store, [](Configuration& c) { c.habitat = Habitat::automatic; });
-  update(store, [](Configuration& c) { c.showsOnAllDesktops = true; });
+  store.update([](Configuration& c) { c.habitat = Habitat::automatic; });
+  store.update([](Configuration& c) { c.showsOnAllDesktops = true; });
   check(sameStoredConfiguration(domain, store), "stored configuration after the reef stage");
 
   // Full stage.
@@ -130,9 +122,9 @@ void verify(const fs::path& directory) {
 
   // Stream stage, on a fresh renderer and simulation.
   store.setConfig(Configuration());
-  update(store, [](Configuration& c) { c.lighting = Lighting::day; });
-  update(store, [](Configuration& c) { c.habitat = Habitat::stream; });
-  update(store, [](Configuration& c) { c.swimmer = true; });
+  store.update([](Configuration& c) { c.lighting = Lighting::day; });
+  store.update([](Configuration& c) { c.habitat = Habitat::stream; });
+  store.update([](Configuration& c) { c.swimmer = true; });
   renderer = std::make_unique<TankRenderer>(device, store);
   AquariumSimulation& simulation = renderer->simulation();
   simulation.feed(0.52f);

@@ -75,10 +75,10 @@ TEST_F(MenuTest, OpeningAMenuValidatesTitlesAndCheckMarks) {
   EXPECT_FALSE(menus_->swimAction().isChecked());
   store_.setPaused(true);
   store_.setFullScreen(true);
-  Configuration config = store_.config();
-  config.swimmer = true;
-  config.pinned = false;
-  store_.setConfig(config);
+  store_.update([](Configuration& c) {
+    c.swimmer = true;
+    c.pinned = false;
+  });
   EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("暂停画面"));  // not yet validated
 
   emit menus_->tankMenu().aboutToShow();

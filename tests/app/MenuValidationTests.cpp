@@ -26,10 +26,10 @@ TEST(MenuValidation, TitlesAndChecksFollowTheStore) {
   for (const Case& c : cases) {
     store.setPaused(c.paused);
     store.setFullScreen(c.fullScreen);
-    Configuration config = store.config();
-    config.swimmer = c.swimmer;
-    config.pinned = c.pinned;
-    store.setConfig(config);
+    store.update([&](Configuration& config) {
+      config.swimmer = c.swimmer;
+      config.pinned = c.pinned;
+    });
 
     const MenuState state = menuState(store);
     EXPECT_EQ(state.pauseTitle, QString::fromUtf8(c.pauseTitle));

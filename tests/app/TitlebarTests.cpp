@@ -20,16 +20,8 @@ class TitlebarTest : public testing::Test {
   TitlebarTest() : store_(*Preferences::suite("ximo-app-titlebar-tests")) {
     commands_.feedCenter = [this] { ++feeds_; };
     commands_.pause = [this] { store_.setPaused(!store_.paused()); };
-    commands_.swim = [this] {
-      Configuration config = store_.config();
-      config.swimmer = !config.swimmer;
-      store_.setConfig(config);
-    };
-    commands_.pin = [this] {
-      Configuration config = store_.config();
-      config.pinned = !config.pinned;
-      store_.setConfig(config);
-    };
+    commands_.swim = [this] { store_.update([](Configuration& c) { c.swimmer = !c.swimmer; }); };
+    commands_.pin = [this] { store_.update([](Configuration& c) { c.pinned = !c.pinned; }); };
     commands_.settings = [this] { ++settingsOpened_; };
     store_.changed = [this] { titlebar_.refresh(store_); };
     band_ = std::make_unique<TitlebarBand>(commands_);
@@ -123,10 +115,10 @@ TEST_F(TitlebarTest, ButtonsSendCommandsAndFollowTheStore) {
 }
 
 TEST_F(TitlebarTest, AChangeMadeElsewhereShowsAfterRefresh) {
-  Configuration config = store_.config();
-  config.swimmer = true;
-  config.pinned = false;
-  store_.setConfig(config);  // as the menu or the settings panel would
+  store_.update([](Configuration& c) {  // as the menu or the settings panel would
+    c.swimmer = true;
+    c.pinned = false;
+  });
   EXPECT_TRUE(titlebar_.swimmer().isChecked());
   EXPECT_FALSE(titlebar_.pin().isChecked());
 }

@@ -75,7 +75,7 @@ TEST(Frame, DefaultTankWithTheSwimmerOff) {
 
 TEST(Frame, SwimmerWavesAndFoodOnTheReef) {
   RendererKit kit;
-  kit.update([](Configuration& c) {
+  kit.store.update([](Configuration& c) {
     c.swimmer = true;
     c.counts = {{"clownfish", 3}, {"cory", 1}};
   });
@@ -95,7 +95,7 @@ TEST(Frame, SwimmerWavesAndFoodOnTheReef) {
 TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
   RendererKit kit;
   kit.view.draw(kit.renderer());
-  kit.update([](Configuration& c) { c.counts = {{"tetra", 0}, {"angel", 2}}; });
+  kit.store.update([](Configuration& c) { c.counts = {{"tetra", 0}, {"angel", 2}}; });
   kit.device->log().clear();
   kit.view.draw(kit.renderer());
   const auto lines = kit.device->log().lines();
@@ -152,14 +152,14 @@ TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
 
 TEST(Frame, ParticlesGoInBatchesOfAtMost96) {
   RendererKit kit;
-  kit.update([](Configuration& c) { c.counts = {}; });
+  kit.store.update([](Configuration& c) { c.counts = {}; });
   AquariumSimulation& simulation = kit.renderer().simulation();
   // 18 ambient bubbles plus 64 pellets, plus the bubbles and spray of the swimmer's splashes.
   for (int feed = 0; feed < 7; ++feed) {
     simulation.feed(0.5f);
     simulation.tick(1, kit.store.config(), 2);
   }
-  kit.update([](Configuration& c) { c.swimmer = true; });
+  kit.store.update([](Configuration& c) { c.swimmer = true; });
   for (int frame = 0; frame < 200; ++frame) {
     kit.view.draw(kit.renderer(), 1.0 / 60);
     if (simulation.particles(2).size() > 96) break;

@@ -2,7 +2,6 @@
 // and a fake tank canvas whose media clock the test advances.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -109,11 +108,6 @@ struct RendererKit {
     renderer_ = std::make_unique<TankRenderer>(device, store, ResourceDirectory(resources.directory()),
                                                [this] { return view.now; });
     device->log().clear();
-  }
-  void update(const std::function<void(Configuration&)>& change) {
-    Configuration config = store.config();
-    change(config);
-    store.setConfig(config);
   }
 
  private:

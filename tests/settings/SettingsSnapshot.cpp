@@ -44,12 +44,12 @@ int main(int argc, char** argv) {
   panel.present();
   save(panel, out.filePath("settings-freshwater.png"));
 
-  ximo::Configuration marine = store.config();
-  marine.counts = {{"clownfish", 6}, {"blueTang", 2}, {"yellowTang", 3}, {"flameAngel", 1}};
-  marine.habitat = ximo::Habitat::reef;
-  marine.lighting = ximo::Lighting::day;
-  marine.swimmer = true;
-  store.setConfig(marine);
+  store.update([](ximo::Configuration& marine) {
+    marine.counts = {{"clownfish", 6}, {"blueTang", 2}, {"yellowTang", 3}, {"flameAngel", 1}};
+    marine.habitat = ximo::Habitat::reef;
+    marine.lighting = ximo::Lighting::day;
+    marine.swimmer = true;
+  });
   auto* tabs = panel.findChild<ximo::SegmentedControl*>();
   tabs->segment(int(ximo::FishGroup::marine))->click();
   save(panel, out.filePath("settings-marine.png"));

@@ -37,9 +37,7 @@ class ViewTest : public StoreFixture {
   }
 
   void stored(const std::function<void(Configuration&)>& change) {
-    Configuration config = store().config();
-    change(config);
-    store().setConfig(config);
+    store().update(change);
     settle();
   }
 
@@ -330,15 +328,14 @@ TEST_F(ViewTest, MissingOrBrokenPicturesLeaveTheRowWithoutOne) {
 
 TEST_F(ViewTest, ChangesMadeElsewhereShowOnceEventsRun) {
   view();
-  Configuration config = store().config();
-  config.counts["tetra"] = 1;
-  config.habitat = Habitat::stream;
-  config.pinned = false;
-  store().setConfig(config);
+  store().update([](Configuration& c) {
+    c.counts["tetra"] = 1;
+    c.habitat = Habitat::stream;
+    c.pinned = false;
+  });
   // Observers hear of a change before it is stored; the view shows it from the event loop.
   EXPECT_EQ(text("total"), "共 15 条");
-  config.counts["cory"] = 0;
-  store().setConfig(config);
+  store().update([](Configuration& c) { c.counts["cory"] = 0; });
   store().setDisplayedWidth(812.4);
   settle();
   EXPECT_EQ(text("total"), "共 6 条");
