@@ -27,7 +27,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationSetup.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "model/Preferences.h"
 #include "render/TankRenderer.h"
 #include "support/OffscreenView.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "gpu/Gpu.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "model/AquariumStore.h"
 #include "model/Preferences.h"
 #include "render/RenderView.h"

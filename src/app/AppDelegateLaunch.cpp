@@ -12,7 +12,7 @@
 #include "app/AppIcon.h"
 #include "app/DesktopPlacement.h"
 #include "app/WindowGeometry.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "render/TankError.h"
 #include "render/TankRenderer.h"
 

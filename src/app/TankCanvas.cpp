@@ -5,7 +5,7 @@
 #include <QOpenGLContext>
 
 #include "app/DrawableSize.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 
 namespace ximo {
 

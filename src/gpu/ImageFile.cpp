@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "gpu/FileContents.h"
+#include "files/FileContents.h"
 #include "gpu/Gpu.h"
 
 #pragma GCC diagnostic push

@@ -3,7 +3,7 @@
 
 #include <system_error>
 
-#include "gpu/FileContents.h"
+#include "files/FileContents.h"
 #include "gpu/Gpu.h"
 
 namespace ximo::gpu {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "gpu/FileContents.h"
+#include "files/FileContents.h"
 #include "render/TankError.h"
 
 namespace ximo {
@@ -68,7 +68,7 @@ SwimmerLayout swimmerLayout(std::string_view file) {
 }
 
 SwimmerMesh readSwimmerMesh(const std::filesystem::path& file, gpu::Device& device) {
-  const std::string bytes = gpu::readWholeFile(file);
+  const std::string bytes = readWholeFile(file);
   SwimmerMesh mesh;
   static_cast<SwimmerLayout&>(mesh) = swimmerLayout(bytes);
   mesh.mesh = device.makeBuffer(bytes.data(), bytes.size(), file.filename().string());
@@ -101,7 +101,7 @@ HandTable decodeStrokeData(std::string_view text, std::int64_t frames) {
 }
 
 HandTable readStrokeData(const std::filesystem::path& file, std::int64_t frames) {
-  return decodeStrokeData(gpu::readWholeFile(file), frames);
+  return decodeStrokeData(readWholeFile(file), frames);
 }
 
 }  // namespace ximo

@@ -116,7 +116,9 @@ void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   const Configuration& config = store_.config();
   AquariumSimulation& simulation = *simulation_;
-  simulation.tick(dt, config, aspect, store_.paused());
+  // A paused tank shows the light and swimmer scale of its settings at once.
+  const bool snapLight = store_.paused();
+  simulation.tick(dt, config, aspect, snapLight);
   const SwimmerPose pose = simulation.pose(aspect);
 
   const Habitat habitat = config.resolvedHabitat();

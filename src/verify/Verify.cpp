@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "model/AquariumStore.h"
 #include "render/TankError.h"
 #include "render/TankRenderer.h"

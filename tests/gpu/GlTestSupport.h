@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "gpu/Gpu.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 
 namespace ximo::gpu::testing {
 

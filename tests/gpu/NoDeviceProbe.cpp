@@ -3,7 +3,7 @@
 // printed.
 #include <cstdio>
 
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 
 int main() {
   const auto device = ximo::gpu::gl::systemDefaultDevice();

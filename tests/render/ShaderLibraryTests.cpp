@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gpu/Gpu.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "render/FishDetail.h"
 #include "render/FishShell.h"
 #include "render/GpuRecords.h"

@@ -5,7 +5,7 @@
 #include <stb_image.h>
 
 #include "RenderTestKit.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "render/TankError.h"
 
 namespace ximo::testing {

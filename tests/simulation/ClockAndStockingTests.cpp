@@ -125,7 +125,8 @@ TEST(Light, StartsAtTheLevelOfCreationAndSnapsExactly) {
 
   config.lens = Lens::close;
   config.lighting = Lighting::night;
-  sim.tick(0.01f, config, 2.0f, true);
+  const bool snapLight = true;
+  sim.tick(0.01f, config, 2.0f, snapLight);
   EXPECT_EQ(sim.night, 1.0f);
   EXPECT_EQ(sim.scale(), 0.022f);
 }

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gpu/gl/GlBackend.h"
 #include "gpu/gl/GlDevice.h"
-#include "gpu/gl/GlDeviceObject.h"
 
 namespace ximo::gpu::gl {
 

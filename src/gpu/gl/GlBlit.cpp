@@ -1,8 +1,10 @@
 // Presenting a colour texture in a GL framebuffer: one full-screen triangle sampling it linearly.
+#include "gpu/gl/GlBlit.h"
+
 #include <string_view>
 
 #include "gpu/Gpu.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "gpu/gl/GlResources.h"
 #include "gpu/gl/GlShaderCompiler.h"
 #include "gpu/gl/GlState.h"
@@ -27,14 +29,11 @@ void main() { color = texture(ximoTexture0, uv); }
 
 }  // namespace
 
-GLuint Context::blitProgram() {
-  if (blitProgram_ == 0) {
-    const auto library = parseShaderLibrary(blitLibrary, "blit");
-    blitProgram_ = linkProgram(*this, {library, library.function("blitVertex")},
-                               {library, library.function("blitFragment")}, "blit")
-                       .program;
-  }
-  return blitProgram_;
+GLuint linkBlitProgram(Context& context) {
+  const auto library = parseShaderLibrary(blitLibrary, "blit");
+  return linkProgram(context, {library, library.function("blitVertex")},
+                     {library, library.function("blitFragment")}, "blit")
+      .program;
 }
 
 void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, int height) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gpu/gl/GlBlit.h"
 #include "gpu/gl/GlCommandBuffer.h"
 #include "gpu/gl/GlShaderCompiler.h"
 
@@ -98,6 +99,11 @@ void Context::destroyObjects() {
     glDebugMessageCallback(nullptr, nullptr);
     debugSink_.reset();
   }
+}
+
+GLuint Context::blitProgram() {
+  if (blitProgram_ == 0) blitProgram_ = linkBlitProgram(*this);
+  return blitProgram_;
 }
 
 void Context::label(GLenum identifier, GLuint name, const std::string& text) const {

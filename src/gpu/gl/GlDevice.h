@@ -1,38 +1,14 @@
-// The OpenGL backend's public entry points: the headless device (raw EGL, no display), a device on
-// the GL context current in the caller (the window's), and presenting a colour texture of this
-// backend in a GL framebuffer. Nothing here includes GL or EGL headers.
+// The GL implementation of gpu::Device, made by the two device entry points in GlBackend.h.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "gpu/Gpu.h"
+#include "gpu/gl/GlContext.h"
 
 namespace ximo::gpu::gl {
 
-struct DeviceOptions {
-  // A debug context whose GL errors (the driver's debug messages) reach CommandBuffer::error().
-  bool debug = false;
-};
-
-// A device on its own OpenGL 4.3+ core context on a surfaceless EGL display (Mesa's surfaceless
-// platform, then the EGL device platform), current on the calling thread. Empty when EGL, the
-// driver or such a context is missing; prints nothing.
-std::shared_ptr<Device> systemDefaultDevice(const DeviceOptions& options = {});
-
-// Identifies the GL context current on the calling thread (for example QOpenGLContext's pointer).
-// Per-context objects (timestamp queries) are read only in the context they were made in.
-using CurrentContext = std::function<const void*()>;
-
-// A device on the GL context current now; the caller keeps it, or a context sharing objects with
-// it, current whenever it calls into the device and its objects (also when they are destroyed).
-// Empty when no context is current or it is not OpenGL 4.3+ core. Without `currentContext` the
-// current EGL context is used as the identity.
-std::shared_ptr<Device> makeDeviceForCurrentContext(CurrentContext currentContext = {});
-
-// Draws a bgra8Unorm texture of this backend into `framebuffer` (a GL framebuffer name, for example
-// the widget's default framebuffer object), scaled to width × height with linear filtering. Other
-// GL state it touches is restored. Does nothing for a texture of another backend.
-void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, int height);
+// A device on an initialised context.
+std::shared_ptr<Device> makeGlDevice(std::shared_ptr<Context> context);
 
 }  // namespace ximo::gpu::gl

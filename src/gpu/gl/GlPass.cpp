@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "gpu/gl/GlCommandBuffer.h"
+#include "gpu/gl/GlPass.h"
 #include "gpu/gl/GlShaderCompiler.h"
 #include "gpu/gl/GlState.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 
-namespace ximo::gpu {
+namespace ximo {
 
 // The file's bytes. Throws std::system_error carrying errno's message and the path (a missing file,
 // a directory, a read error).
 std::string readWholeFile(const std::filesystem::path& path);
 
-}  // namespace ximo::gpu
+}  // namespace ximo

@@ -1,12 +1,12 @@
 // The GL device: factories for queues, buffers, textures, states, pipelines, libraries and the
 // texture loader, and the device on the caller's current context.
-#include "gpu/gl/GlDeviceObject.h"
+#include "gpu/gl/GlDevice.h"
 
 #include <EGL/egl.h>
 
 #include "gpu/ShaderLibrary.h"
 #include "gpu/gl/GlCommandBuffer.h"
-#include "gpu/gl/GlDevice.h"
+#include "gpu/gl/GlBackend.h"
 #include "gpu/gl/GlPipeline.h"
 #include "gpu/gl/GlResources.h"
 #include "gpu/gl/GlTextureLoader.h"

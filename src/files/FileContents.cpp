@@ -1,5 +1,5 @@
 // Whole-file reads through POSIX calls, so that every failure carries errno.
-#include "gpu/FileContents.h"
+#include "files/FileContents.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <system_error>
 
-namespace ximo::gpu {
+namespace ximo {
 
 namespace {
 
@@ -49,4 +49,4 @@ std::string readWholeFile(const std::filesystem::path& path) {
   return contents;
 }
 
-}  // namespace ximo::gpu
+}  // namespace ximo
