@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "PainterRun.h"
 #include "fish/BodyEllipse.h"
@@ -104,6 +106,45 @@ TEST_P(FishPicture, TransparentPixelsCarryTheEdgeColour) {
   }
   ASSERT_GT(count, 0);
   EXPECT_LT(difference / count, 40) << "mean channel step from edge to transparent neighbour";
+}
+
+// Fins are translucent at their rims: behind the body ellipse, where only the tail fin is painted,
+// pixels just inside the picture's edge are clearly more transparent than pixels deep inside it.
+TEST_P(FishPicture, TailFinThinsOutTowardsItsRim) {
+  const Picture p = load(GetParam());
+  ASSERT_TRUE(p.pixels);
+  const BodyEllipse e = bodyEllipse(GetParam());
+  const int tailEnd = static_cast<int>((e.cx - e.rx) * p.width) - 12;
+  // City-block distance of each painted pixel from the nearest clear one, two sweeps.
+  const int far = p.width + p.height;
+  std::vector<int> depth(static_cast<size_t>(p.width * p.height));
+  auto at = [&](int x, int y) -> int& { return depth[static_cast<size_t>(y * p.width + x)]; };
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      at(x, y) = p.alpha(x, y) == 0 ? 0 : far;
+      if (x > 0) at(x, y) = std::min(at(x, y), at(x - 1, y) + 1);
+      if (y > 0) at(x, y) = std::min(at(x, y), at(x, y - 1) + 1);
+    }
+  }
+  for (int y = p.height - 1; y >= 0; --y) {
+    for (int x = p.width - 1; x >= 0; --x) {
+      if (x + 1 < p.width) at(x, y) = std::min(at(x, y), at(x + 1, y) + 1);
+      if (y + 1 < p.height) at(x, y) = std::min(at(x, y), at(x, y + 1) + 1);
+    }
+  }
+  double rim = 0, inner = 0;
+  int rimCount = 0, innerCount = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < tailEnd; ++x) {
+      const int d = at(x, y);
+      if (d >= 2 && d <= 4) rim += p.alpha(x, y), ++rimCount;
+      if (d >= 16) inner += p.alpha(x, y), ++innerCount;
+    }
+  }
+  ASSERT_GT(rimCount, 0);
+  ASSERT_GT(innerCount, 0) << "the tail fin is at least 32 pixels across";
+  EXPECT_LT(rim / rimCount, 0.7 * inner / innerCount)
+      << "mean alpha at the rim " << rim / rimCount << ", inside " << inner / innerCount;
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSpecies, FishPicture, ::testing::ValuesIn(allSpecies),

@@ -1,6 +1,7 @@
 // Body, fins, eye, gill line and filaments of the fish pictures.
 #include "fish/FishKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "fish/BodyEllipse.h"
@@ -99,16 +100,18 @@ void paintFin(Canvas& canvas, const BodyFrame& frame, const Fin& fin) {
         const float phase = std::atan2(rel.y, rel.x) / fin.raySpacing;
         const float ray = std::exp(-square((phase - std::floor(phase) - 0.5f) / 0.16f));
         c = c * (1 - fin.rayShade * ray * smoothstep(0.05f, 0.3f, t));
-        float alpha = mix(fin.alpha, fin.tipAlpha, t * t);
+        float alpha = mix(fin.alpha, fin.tipAlpha, t * t) *
+                      mix(fin.rimAlpha, 1.0f, smoothstep(0.0f, fin.rimWidth, -d));
         if (fin.edgeWidth > 0) {
+          // A pigmented margin stays darker and denser than the thinning membrane around it.
           const float e =
               fin.edgeAlpha * smoothstep(fin.edgeWidth + 0.6f, fin.edgeWidth - 0.6f, -d);
           c = mix(c, fin.edge, e);
-          alpha = mix(alpha, 1.0f, e);
+          alpha = mix(alpha, 0.6f, e);
         }
         return Paint{c, alpha};
       },
-      1.2f, fin.edgeWidth + 3);
+      1.2f, std::max(fin.edgeWidth, fin.rimWidth) + 3);
 }
 
 void paintEye(Canvas& canvas, const BodyFrame& frame, Vec2 uv, float radius, Color iris) {

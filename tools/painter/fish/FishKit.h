@@ -60,6 +60,10 @@ struct Fin {
   float edgeWidth = 0;  // pixels of a margin in `edge` colour; 0 for none
   float edgeAlpha = 1;
   Pattern pattern{};  // when set, replaces the root-to-tip gradient
+  // The membrane thins out towards the rim: over the last `rimWidth` pixels its opacity falls
+  // to `rimAlpha` times what it is further in (a coloured margin keeps a little more).
+  float rimWidth = 14;
+  float rimAlpha = 0.3f;
 };
 
 void paintFin(Canvas& canvas, const BodyFrame& frame, const Fin& fin);

@@ -1,6 +1,8 @@
 // Male guppy: a small olive-silver body with iridescent blue and orange patches, a long flowing
 // dorsal fin and a large delta tail in red and orange with dark spots and a blue sheen.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "common/Noise.h"
 #include "fish/FishKit.h"
@@ -32,23 +34,43 @@ Color guppySkin(Vec2 uv, Vec2 px) {
   return c;
 }
 
-// The tail: warm colours deepening outwards, a blue sheen band, round dark spots.
+// Fine round spots on a jittered grid of `cell` pixels, each of its own size, with soft edges:
+// the coverage of the nearest one, 0…1. `density` 0…1 is the share of cells that hold a spot.
+float fineSpots(Vec2 px, float cell, float density, std::uint32_t seed) {
+  const float gx = std::floor(px.x / cell), gy = std::floor(px.y / cell);
+  float cover = 0;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const auto i = static_cast<std::uint32_t>(static_cast<int>(gx) + dx + 4096);
+      const auto j = static_cast<std::uint32_t>(static_cast<int>(gy) + dy + 4096);
+      if (hash01(i, j, seed) >= density) continue;
+      const Vec2 centre{(gx + dx + 0.2f + 0.6f * hash01(i, j, seed + 1)) * cell,
+                        (gy + dy + 0.2f + 0.6f * hash01(i, j, seed + 2)) * cell};
+      const float radius = cell * (0.14f + 0.16f * hash01(i, j, seed + 3));
+      cover = std::max(cover, smoothstep(radius + 0.8f, radius - 0.6f, length(px - centre)));
+    }
+  }
+  return cover;
+}
+
+// The tail: a smooth run from gold at the root through orange to deep red at the rim, a band of
+// blue sheen, and fine dark spots that grow denser towards the rim, each a deeper shade of the
+// colour around it.
 Color guppyTail(Vec2 uv, Vec2 px) {
   static const Noise noise(71);
   const float reach = clamp01((-uv.x - 1.05f) / 1.6f);
-  Color c = mix(hex(0xffc860), hex(0xff5a1a), smoothstep(0.02f, 0.4f, reach));
-  c = mix(c, hex(0xd0143c), smoothstep(0.5f, 0.98f, reach));
-  const float sheen = std::exp(-std::pow((reach - 0.3f) / 0.12f, 2.0f));
-  c = mix(c, hex(0x48b8f8), 0.6f * sheen * (0.6f + 0.4f * noise(px.x / 20, px.y / 20)));
-  const float spots = noise(px.x / 9, px.y / 9);
-  return mix(c, hex(0x240816),
-             0.85f * smoothstep(0.42f, 0.55f, spots) * smoothstep(0.3f, 0.5f, reach));
+  Color c = mix(hex(0xffc860), hex(0xff6a22), smoothstep(0.0f, 0.45f, reach));
+  c = mix(c, hex(0xd41e3c), smoothstep(0.4f, 1.0f, reach));
+  const float sheen = std::exp(-std::pow((reach - 0.3f) / 0.14f, 2.0f));
+  c = mix(c, hex(0x48b8f8), 0.5f * sheen * (0.6f + 0.4f * noise(px.x / 20, px.y / 20)));
+  const float density = 0.25f + 0.45f * smoothstep(0.15f, 0.8f, reach);
+  const float spots = fineSpots(px, 7.5f, density, 74) * smoothstep(0.12f, 0.35f, reach);
+  return mix(c, c * Color{0.25f, 0.12f, 0.18f}, 0.75f * spots);
 }
 
 Color guppyDorsal(Vec2 uv, Vec2 px) {
-  static const Noise noise(72);
   const Color c = mix(hex(0x50d0c8), hex(0x2a70e0), clamp01((-uv.y - 0.9f) / 1.2f));
-  return mix(c, hex(0x10203a), 0.8f * smoothstep(0.42f, 0.55f, noise(px.x / 8, px.y / 8)));
+  return mix(c, c * Color{0.2f, 0.22f, 0.35f}, 0.8f * fineSpots(px, 7, 0.5f, 75));
 }
 
 }  // namespace
