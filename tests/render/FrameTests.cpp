@@ -111,7 +111,7 @@ TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
 // share a draw.
 TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
   RendererKit kit;
-  kit.update([](Configuration& c) { c.counts = {{"tetra", 24}, {"angel", 24}, {"bannerfish", 9}}; });
+  kit.store.update([](Configuration& c) { c.counts = {{"tetra", 24}, {"angel", 24}, {"bannerfish", 9}}; });
   FakeView large(*kit.device, 1400, 700);
   large.draw(kit.renderer());
   for (int frame = 0; frame < 30; ++frame) kit.view.draw(kit.renderer(), 1.0 / 30);
