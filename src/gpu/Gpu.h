@@ -94,8 +94,6 @@ struct RenderPipelineDescriptor {
   std::string label;
   std::shared_ptr<Function> vertexFunction;
   std::shared_ptr<Function> fragmentFunction;
-  PixelFormat colorFormat = PixelFormat::invalid;
-  PixelFormat depthFormat = PixelFormat::invalid;
   BlendState blend;
 };
 

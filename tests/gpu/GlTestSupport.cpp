@@ -51,8 +51,6 @@ RenderPipelineDescriptor pipelineOf(const std::string& label, std::shared_ptr<Fu
   descriptor.label = label;
   descriptor.vertexFunction = std::move(vertex);
   descriptor.fragmentFunction = std::move(fragment);
-  descriptor.colorFormat = PixelFormat::bgra8Unorm;
-  descriptor.depthFormat = PixelFormat::depth32Float;
   return descriptor;
 }
 

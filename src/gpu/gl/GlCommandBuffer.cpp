@@ -2,7 +2,6 @@
 // staging upload, the passes run between two GL_TIMESTAMP queries, and the drawables are presented.
 #include "gpu/gl/GlCommandBuffer.h"
 
-#include "gpu/EncoderRules.h"
 #include "gpu/gl/GlShaderCompiler.h"
 #include "gpu/gl/GlState.h"
 
@@ -10,108 +9,66 @@ namespace ximo::gpu::gl {
 
 namespace {
 
-class GlRenderCommandEncoder final : public RenderCommandEncoder {
+class GlRenderCommandEncoder final : public CheckedEncoder {
  public:
   explicit GlRenderCommandEncoder(std::shared_ptr<GlCommandBuffer> commandBuffer)
-      : commandBuffer_(std::move(commandBuffer)) {}
-  ~GlRenderCommandEncoder() override {
-    if (open_) commandBuffer_->endEncoding();
-  }
+      : CheckedEncoder(commandBuffer), commandBuffer_(*commandBuffer) {}
 
-  void setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& pipeline) override {
-    if (!usable("setRenderPipelineState")) return;
+ private:
+  bool encodePipeline(const std::shared_ptr<RenderPipelineState>& pipeline) override {
     auto state = std::dynamic_pointer_cast<GlRenderPipelineState>(pipeline);
-    if (!state) return report("setRenderPipelineState: not a pipeline of this backend");
-    hasPipeline_ = true;
+    if (!state) return false;
     record(command::Pipeline{std::move(state)});
+    return true;
   }
 
-  void setDepthStencilState(const std::shared_ptr<DepthStencilState>& state) override {
-    if (!usable("setDepthStencilState")) return;
+  bool encodeDepthStencil(const std::shared_ptr<DepthStencilState>& state) override {
     auto glState = std::dynamic_pointer_cast<GlDepthStencilState>(state);
-    if (state && !glState) return report("setDepthStencilState: not a state of this backend");
+    if (state && !glState) return false;
     record(command::Depth{std::move(glState)});
+    return true;
   }
 
-  void setVertexBytes(const void* bytes, std::size_t length, int slot) override {
-    setBytes("setVertexBytes", false, bytes, length, slot);
-  }
-  void setFragmentBytes(const void* bytes, std::size_t length, int slot) override {
-    setBytes("setFragmentBytes", true, bytes, length, slot);
+  void encodeBytes(const char*, bool fragment, const void* bytes, std::size_t length,
+                   int slot) override {
+    const std::size_t offset = commandBuffer_.stageInline(bytes, length);
+    record(command::Slot{fragment, slot, nullptr, offset, true});
   }
 
-  void setVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
-                       int slot) override {
-    if (!usable("setVertexBuffer")) return;
-    if (auto problem = checkBuffer("setVertexBuffer", buffer.get(), offset, slot)) {
-      return report(*problem);
-    }
+  bool encodeVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
+                          int slot) override {
     auto glBuffer = std::dynamic_pointer_cast<GlBuffer>(buffer);
-    if (buffer && !glBuffer) return report("setVertexBuffer: not a buffer of this backend");
+    if (buffer && !glBuffer) return false;
     record(command::Slot{false, slot, std::move(glBuffer), offset, false});
+    return true;
   }
 
-  void setFragmentTexture(const std::shared_ptr<Texture>& texture, int slot) override {
-    if (!usable("setFragmentTexture")) return;
-    if (auto problem = checkTextureSlot(slot)) return report(*problem);
+  bool encodeFragmentTexture(const std::shared_ptr<Texture>& texture, int slot) override {
     auto glTexture = std::dynamic_pointer_cast<GlTexture>(texture);
-    if (texture && !glTexture) return report("setFragmentTexture: not a texture of this backend");
+    if (texture && !glTexture) return false;
     record(command::Texture{slot, std::move(glTexture)});
+    return true;
   }
 
-  void drawPrimitives(PrimitiveType, int vertexStart, int vertexCount, int instanceCount) override {
-    if (!usable("drawPrimitives") || !drawable("drawPrimitives")) return;
-    if (auto problem = checkDraw(vertexStart, vertexCount, instanceCount)) return report(*problem);
+  void encodeDraw(int vertexStart, int vertexCount, int instanceCount) override {
     if (vertexCount == 0 || instanceCount == 0) return;
     record(command::Draw{vertexStart, vertexCount, instanceCount});
   }
 
-  void drawIndexedPrimitives(PrimitiveType, int indexCount, IndexType indexType,
-                             const std::shared_ptr<Buffer>& indexBuffer,
-                             std::size_t indexBufferOffset, int instanceCount) override {
-    if (!usable("drawIndexedPrimitives") || !drawable("drawIndexedPrimitives")) return;
-    if (auto problem = checkIndexedDraw(indexCount, indexType, indexBuffer.get(), indexBufferOffset,
-                                        instanceCount)) {
-      return report(*problem);
-    }
+  bool encodeIndexedDraw(int indexCount, IndexType indexType,
+                         const std::shared_ptr<Buffer>& indexBuffer, std::size_t indexBufferOffset,
+                         int instanceCount) override {
     auto glBuffer = std::dynamic_pointer_cast<GlBuffer>(indexBuffer);
-    if (!glBuffer) return report("drawIndexedPrimitives: not a buffer of this backend");
-    if (indexCount == 0 || instanceCount == 0) return;
+    if (!glBuffer) return false;
+    if (indexCount == 0 || instanceCount == 0) return true;
     record(command::DrawIndexed{indexCount, indexType, std::move(glBuffer), indexBufferOffset,
                                 instanceCount});
+    return true;
   }
 
-  void endEncoding() override {
-    if (!usable("endEncoding")) return;
-    open_ = false;
-    commandBuffer_->endEncoding();
-  }
+  void record(Command command) { commandBuffer_.pass().commands.push_back(std::move(command)); }
 
- private:
-  // False once the encoder has ended, or its command buffer has been committed.
-  bool usable(const char* call) {
-    if (open_ && !commandBuffer_->encoding()) open_ = false;
-    if (!open_) report(std::string(call) + " after endEncoding");
-    return open_;
-  }
-  bool drawable(const char* call) {
-    if (!hasPipeline_) report(std::string(call) + " without a pipeline");
-    return hasPipeline_;
-  }
-  void report(std::string problem) { commandBuffer_->report(std::move(problem)); }
-  void record(Command command) { commandBuffer_->pass().commands.push_back(std::move(command)); }
-
-  void setBytes(const char* call, bool fragment, const void* bytes, std::size_t length, int slot) {
-    if (!usable(call)) return;
-    if (auto problem = checkBytes(call, length, slot)) return report(*problem);
-    if (!bytes && length > 0) return report(std::string(call) + ": no bytes");
-    const std::size_t offset = commandBuffer_->stageInline(bytes, length);
-    record(command::Slot{fragment, slot, nullptr, offset, true});
-  }
-
-  std::shared_ptr<GlCommandBuffer> commandBuffer_;
-  bool open_ = true;
-  bool hasPipeline_ = false;
+  GlCommandBuffer& commandBuffer_;  // kept alive by the checked encoder
 };
 
 std::shared_ptr<GlTexture> attachment(const std::shared_ptr<Texture>& texture) {
@@ -122,28 +79,13 @@ std::shared_ptr<GlTexture> attachment(const std::shared_ptr<Texture>& texture) {
 
 }  // namespace
 
-std::shared_ptr<RenderCommandEncoder> GlCommandBuffer::makeRenderCommandEncoder(
+std::shared_ptr<RenderCommandEncoder> GlCommandBuffer::beginPass(
     const RenderPassDescriptor& descriptor) {
-  if (status_ != Status::notCommitted || encoding_ || checkRenderPass(descriptor)) return nullptr;
   auto color = attachment(descriptor.color.texture);
   auto depth = attachment(descriptor.depth.texture);
   if (!color || (descriptor.depth.texture && !depth)) return nullptr;
   passes_.push_back({std::move(color), std::move(depth), descriptor, {}});
-  encoding_ = true;
-  return std::make_shared<GlRenderCommandEncoder>(shared_from_this());
-}
-
-void GlCommandBuffer::presentDrawable(const std::shared_ptr<Drawable>& drawable) {
-  if (status_ == Status::notCommitted && drawable) drawables_.push_back(drawable);
-}
-
-void GlCommandBuffer::addCompletedHandler(CompletedHandler handler) {
-  if (!handler) return;
-  if (status_ == Status::completed || status_ == Status::error) {
-    handler(*this);
-    return;
-  }
-  handlers_.push_back(std::move(handler));
+  return std::make_shared<GlRenderCommandEncoder>(self());
 }
 
 std::size_t GlCommandBuffer::stageInline(const void* bytes, std::size_t length) {
@@ -154,14 +96,7 @@ std::size_t GlCommandBuffer::stageInline(const void* bytes, std::size_t length) 
   return lastInline_;
 }
 
-void GlCommandBuffer::report(std::string problem) {
-  if (!problem_) problem_ = std::move(problem);
-}
-
-void GlCommandBuffer::commit() {
-  if (status_ != Status::notCommitted) return;
-  encoding_ = false;
-  status_ = Status::committed;
+void GlCommandBuffer::submit() {
   context_->makeCurrent();
   context_->poll();
   contextKey_ = context_->currentKey();
@@ -191,13 +126,12 @@ void GlCommandBuffer::commit() {
   // What the work referred to is no longer needed once GL has the commands.
   passes_.clear();
   inlineBytes_.clear();
-  for (const auto& drawable : drawables_) drawable->present();
-  drawables_.clear();
-  context_->track(shared_from_this());
+  presentDrawables();
+  context_->track(self());
 }
 
 void GlCommandBuffer::waitUntilCompleted() {
-  if (status_ != Status::committed) return;
+  if (status() != Status::committed) return;
   context_->makeCurrent();
   context_->finishAll();
 }
@@ -222,11 +156,7 @@ void GlCommandBuffer::readTimes() {
 
 void GlCommandBuffer::finish() {
   queries_[0] = queries_[1] = 0;  // unread ones belong to a context that is not current
-  status_ = problem_ ? Status::error : Status::completed;
-  error_ = problem_;
-  auto handlers = std::move(handlers_);
-  handlers_.clear();
-  for (auto& handler : handlers) handler(*this);
+  complete();
 }
 
 std::shared_ptr<CommandBuffer> GlCommandQueue::makeCommandBuffer() {

@@ -4,40 +4,29 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "gpu/CheckedCommandBuffer.h"
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlContext.h"
 #include "gpu/gl/GlPass.h"
 
 namespace ximo::gpu::gl {
 
-class GlCommandBuffer final : public CommandBuffer,
-                              public std::enable_shared_from_this<GlCommandBuffer> {
+class GlCommandBuffer final : public CheckedCommandBuffer {
  public:
   explicit GlCommandBuffer(std::shared_ptr<Context> context) : context_(std::move(context)) {}
 
-  std::shared_ptr<RenderCommandEncoder> makeRenderCommandEncoder(
-      const RenderPassDescriptor& descriptor) override;
-  void presentDrawable(const std::shared_ptr<Drawable>& drawable) override;
-  void addCompletedHandler(CompletedHandler handler) override;
-  void commit() override;
   void waitUntilCompleted() override;
-  Status status() const override { return status_; }
   double gpuStartTime() const override { return gpuStart_; }
   double gpuEndTime() const override { return gpuEnd_; }
-  std::optional<std::string> error() const override { return error_; }
 
   // For the encoder.
   RecordedPass& pass() { return passes_.back(); }
   // Copies inline bytes into the staging data at an offset aligned for uniform-buffer ranges;
   // answers the offset.
   std::size_t stageInline(const void* bytes, std::size_t length);
-  void report(std::string problem);
-  void endEncoding() { encoding_ = false; }
-  bool encoding() const { return encoding_; }
 
   // For the device's polling.
   const void* contextKey() const { return contextKey_; }
@@ -49,19 +38,19 @@ class GlCommandBuffer final : public CommandBuffer,
   int foreignPolls = 0;  // polls made while another context was current
 
  private:
+  std::shared_ptr<RenderCommandEncoder> beginPass(const RenderPassDescriptor& descriptor) override;
+  void submit() override;
+  std::shared_ptr<GlCommandBuffer> self() {
+    return std::static_pointer_cast<GlCommandBuffer>(shared_from_this());
+  }
+
   std::shared_ptr<Context> context_;
   std::vector<RecordedPass> passes_;
   std::string inlineBytes_;
   std::size_t lastInline_ = 0;  // offset of the last inline bytes
-  std::vector<std::shared_ptr<Drawable>> drawables_;
-  std::vector<CompletedHandler> handlers_;
-  std::optional<std::string> problem_;  // the first failure, reported at completion
-  bool encoding_ = false;
-  Status status_ = Status::notCommitted;
   GLuint queries_[2] = {0, 0};
   const void* contextKey_ = nullptr;
   double gpuStart_ = 0, gpuEnd_ = 0;
-  std::optional<std::string> error_;
 };
 
 class GlCommandQueue final : public CommandQueue {

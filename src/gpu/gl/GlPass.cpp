@@ -14,8 +14,6 @@ namespace ximo::gpu::gl {
 
 namespace {
 
-constexpr int firstFragmentBinding = 4;
-
 template <class... Visitors>
 struct Overloaded : Visitors... {
   using Visitors::operator()...;
@@ -72,11 +70,11 @@ std::optional<std::string> executePass(Context& context, const RecordedPass& pas
 
   resetPassState(pass.color->width(), pass.color->height());
   clear(pass.descriptor, pass.depth != nullptr);
-  for (GLuint binding = 0; binding < 8; ++binding) {
+  for (GLuint binding = 0; binding < static_cast<GLuint>(bindingCount); ++binding) {
     glBindBufferBase(GL_SHADER_STORAGE_BUFFER, binding, context.emptyBuffer());
     glBindBufferBase(GL_UNIFORM_BUFFER, binding, context.emptyBuffer());
   }
-  for (int unit = 0; unit < 2; ++unit) {
+  for (int unit = 0; unit < textureSlotCount; ++unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, 0);
   }

@@ -59,14 +59,14 @@ void GlRenderPipelineState::apply() const {
 }
 
 void GlRenderPipelineState::setSlotBases(const SlotBases& bases) const {
-  for (int stage = 0; stage < 2; ++stage) {
+  for (int stage = 0; stage < stageCount; ++stage) {
     if (slotBase_[stage] < 0) continue;
-    unsigned words[4];
-    for (int slot = 0; slot < 4; ++slot) {
+    unsigned words[bufferSlotCount];
+    for (int slot = 0; slot < bufferSlotCount; ++slot) {
       words[slot] = constantSlots_[stage] & (1u << slot) ? bases.constant[stage][slot]
                                                          : bases.storage[stage][slot];
     }
-    glUniform1uiv(slotBase_[stage], 4, words);
+    glUniform1uiv(slotBase_[stage], bufferSlotCount, words);
   }
 }
 

@@ -6,14 +6,15 @@
 
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlContext.h"
+#include "gpu/gl/GlShaderCompiler.h"
 
 namespace ximo::gpu::gl {
 
 // Where each slot of a pass starts, in words: from the bound buffer's start for storage slots,
 // from the start of the bound range for constant slots. Index [0] is the vertex stage.
 struct SlotBases {
-  unsigned storage[2][4] = {};
-  unsigned constant[2][4] = {};
+  unsigned storage[stageCount][bufferSlotCount] = {};
+  unsigned constant[stageCount][bufferSlotCount] = {};
 };
 
 class GlRenderPipelineState final : public RenderPipelineState {
@@ -34,8 +35,8 @@ class GlRenderPipelineState final : public RenderPipelineState {
   std::string label_;
   BlendState blend_;
   unsigned program_ = 0;
-  int slotBase_[2] = {-1, -1};      // uniform locations, vertex and fragment
-  unsigned constantSlots_[2] = {};  // bit s: slot s is a uniform block
+  int slotBase_[stageCount] = {-1, -1};      // uniform locations, vertex and fragment
+  unsigned constantSlots_[stageCount] = {};  // bit s: slot s is a uniform block
 };
 
 }  // namespace ximo::gpu::gl

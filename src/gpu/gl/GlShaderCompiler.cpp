@@ -17,7 +17,7 @@ namespace {
 std::string slotPrelude(std::string_view stage, int firstBinding, unsigned constantSlots) {
   const std::string base = "ximo" + std::string(stage) + "SlotBase";
   std::string text;
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < bufferSlotCount; ++slot) {
     const auto n = std::to_string(slot);
     const auto binding = std::to_string(firstBinding + slot);
     if (constantSlots & (1u << slot)) {
@@ -29,9 +29,9 @@ std::string slotPrelude(std::string_view stage, int firstBinding, unsigned const
               std::string(stage) + "Slot" + n + " { uint words[]; } ximoSlot" + n + ";\n";
     }
   }
-  text += "uniform uint " + base + "[4];\n";
+  text += "uniform uint " + base + "[" + std::to_string(bufferSlotCount) + "];\n";
   text += "uint slotWord(int slot, uint word) {\n  switch (slot) {\n";
-  for (int slot = 0; slot < 4; ++slot) {
+  for (int slot = 0; slot < bufferSlotCount; ++slot) {
     const auto n = std::to_string(slot);
     const std::string at = base + "[" + n + "] + word";
     text += "    case " + n + ": ";
@@ -89,11 +89,11 @@ std::string stageSource(const ShaderLibrarySource& library, const ShaderFunction
   const bool vertex = function.stage == ShaderStage::vertex;
   std::string source = "#version 430 core\n";
   source += vertex ? "#define XIMO_VERTEX 1\n" : "#define XIMO_FRAGMENT 1\n";
-  source += slotPrelude(vertex ? "Vertex" : "Fragment", vertex ? 0 : 4, function.constantSlots);
-  if (!vertex) {
-    source +=
-        "layout(binding = 0) uniform sampler2D ximoTexture0;\n"
-        "layout(binding = 1) uniform sampler2D ximoTexture1;\n";
+  source += slotPrelude(vertex ? "Vertex" : "Fragment", vertex ? 0 : firstFragmentBinding,
+                        function.constantSlots);
+  for (int unit = 0; !vertex && unit < textureSlotCount; ++unit) {
+    const auto n = std::to_string(unit);
+    source += "layout(binding = " + n + ") uniform sampler2D ximoTexture" + n + ";\n";
   }
   source += "#line 1\n";
   source += library.prelude;

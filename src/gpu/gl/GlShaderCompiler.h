@@ -58,6 +58,7 @@
 #include <cstddef>
 #include <string>
 
+#include "gpu/EncoderRules.h"
 #include "gpu/ShaderSource.h"
 
 namespace ximo::gpu::gl {
@@ -66,6 +67,10 @@ class Context;
 
 // The most a section reads from one constant slot.
 inline constexpr std::size_t constantSlotBytes = 16384;
+// The vertex stage's buffer slots take bindings 0…3, the fragment stage's the next four.
+inline constexpr int stageCount = 2;
+inline constexpr int firstFragmentBinding = bufferSlotCount;
+inline constexpr int bindingCount = stageCount * bufferSlotCount;
 
 // The complete GLSL text that one function is compiled from (the layout above). Needs no context:
 // the library's validation with glslangValidator uses it too.

@@ -12,7 +12,7 @@ BindingGuard::BindingGuard() {
   glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray_);
   glGetIntegerv(GL_VIEWPORT, viewport_);
   glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture_);
-  for (int unit = 0; unit < 2; ++unit) {
+  for (int unit = 0; unit < textureSlotCount; ++unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &textures_[unit]);
   }
@@ -20,7 +20,7 @@ BindingGuard::BindingGuard() {
 }
 
 BindingGuard::~BindingGuard() {
-  for (int unit = 0; unit < 2; ++unit) {
+  for (int unit = 0; unit < textureSlotCount; ++unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures_[unit]));
   }

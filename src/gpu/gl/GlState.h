@@ -3,6 +3,7 @@
 // viewport and texture units as it left them. Capabilities (blending, depth test) are not restored.
 #pragma once
 
+#include "gpu/EncoderRules.h"
 #include "gpu/gl/Gl.h"
 
 namespace ximo::gpu::gl {
@@ -18,7 +19,7 @@ class BindingGuard {
   GLint drawFramebuffer_ = 0, readFramebuffer_ = 0, program_ = 0, vertexArray_ = 0;
   GLint viewport_[4] = {};
   GLint activeTexture_ = GL_TEXTURE0;
-  GLint textures_[2] = {};  // units 0 and 1, the ones fragment texture slots use
+  GLint textures_[textureSlotCount] = {};  // the units fragment texture slots use
 };
 
 // Puts the fixed-function state a pass starts from: full viewport, no scissor, stencil, culling,

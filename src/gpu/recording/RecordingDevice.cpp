@@ -1,4 +1,4 @@
-// The recording backend's objects: each encoder call is checked by the shared encoder rules and
+// The recording backend's objects: each encoder call, once the checked encoder has passed it, is
 // written to the log; command buffers complete at commit or when polled, with the GPU times the
 // test chose.
 #include "gpu/recording/RecordingDevice.h"
@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "gpu/EncoderRules.h"
+#include "gpu/CheckedCommandBuffer.h"
 #include "gpu/ImageFile.h"
 #include "gpu/ShaderLibrary.h"
 
@@ -107,195 +107,118 @@ class RecordingTextureLoader final : public TextureLoader {
 
 }  // namespace
 
-class RecordingCommandBuffer final : public CommandBuffer,
-                                     public std::enable_shared_from_this<RecordingCommandBuffer> {
+class RecordingCommandBuffer final : public CheckedCommandBuffer {
  public:
   explicit RecordingCommandBuffer(std::shared_ptr<RecorderState> state)
       : state_(std::move(state)) {}
 
-  std::shared_ptr<RenderCommandEncoder> makeRenderCommandEncoder(
-      const RenderPassDescriptor& descriptor) override;
-
-  void presentDrawable(const std::shared_ptr<Drawable>& drawable) override {
-    if (status_ != Status::notCommitted || !drawable) return;
-    state_->log.add("present");
-    drawables_.push_back(drawable);
+  void waitUntilCompleted() override {
+    state_->log.add("waitUntilCompleted");
+    if (status() != Status::committed) return;
+    std::erase(state_->pending, self());
+    complete();
   }
 
-  void addCompletedHandler(CompletedHandler handler) override {
-    if (!handler) return;
-    if (status_ == Status::completed || status_ == Status::error) return handler(*this);
-    handlers_.push_back(std::move(handler));
-  }
+  double gpuStartTime() const override { return status() == Status::committed ? 0 : gpuStart_; }
+  double gpuEndTime() const override { return status() == Status::committed ? 0 : gpuEnd_; }
 
-  void commit() override {
-    if (status_ != Status::notCommitted) return;
-    encoding_ = false;
-    status_ = Status::committed;
+  using CheckedCommandBuffer::complete;
+  Log& log() { return state_->log; }
+
+ private:
+  std::shared_ptr<RenderCommandEncoder> beginPass(const RenderPassDescriptor& descriptor) override;
+
+  void submit() override {
     state_->log.add("commit");
-    for (const auto& drawable : drawables_) drawable->present();
-    drawables_.clear();
+    presentDrawables();
     gpuStart_ = state_->gpuStart;
     gpuEnd_ = state_->gpuEnd;
     if (state_->completion == Completion::atCommit) {
       complete();
     } else {
-      state_->pending.push_back(shared_from_this());
+      state_->pending.push_back(self());
     }
   }
 
-  void waitUntilCompleted() override {
-    state_->log.add("waitUntilCompleted");
-    if (status_ != Status::committed) return;
-    std::erase(state_->pending, shared_from_this());
-    complete();
-  }
-
-  Status status() const override { return status_; }
-  double gpuStartTime() const override { return status_ == Status::committed ? 0 : gpuStart_; }
-  double gpuEndTime() const override { return status_ == Status::committed ? 0 : gpuEnd_; }
-  std::optional<std::string> error() const override { return error_; }
-
-  void complete() {
-    status_ = problem_ ? Status::error : Status::completed;
-    error_ = problem_;
-    auto handlers = std::move(handlers_);
-    handlers_.clear();
-    for (auto& handler : handlers) handler(*this);
-  }
-
-  // For the encoder.
-  Log& log() { return state_->log; }
-  bool encoding() const { return encoding_; }
-  void endEncoding() { encoding_ = false; }
-  void report(const std::string& problem) {
+  void drawableAdded() override { state_->log.add("present"); }
+  void problemReported(const std::string& problem) override {
     state_->log.add("error " + problem);
-    if (!problem_) problem_ = problem;
   }
 
- private:
+  std::shared_ptr<RecordingCommandBuffer> self() {
+    return std::static_pointer_cast<RecordingCommandBuffer>(shared_from_this());
+  }
+
   std::shared_ptr<RecorderState> state_;
-  std::vector<std::shared_ptr<Drawable>> drawables_;
-  std::vector<CompletedHandler> handlers_;
-  std::optional<std::string> problem_, error_;
-  Status status_ = Status::notCommitted;
-  bool encoding_ = false;
   double gpuStart_ = 0, gpuEnd_ = 0;
 };
 
 namespace {
 
-class RecordingEncoder final : public RenderCommandEncoder {
+class RecordingEncoder final : public CheckedEncoder {
  public:
   explicit RecordingEncoder(std::shared_ptr<RecordingCommandBuffer> commandBuffer)
-      : commandBuffer_(std::move(commandBuffer)) {}
-  ~RecordingEncoder() override {
-    if (open_) commandBuffer_->endEncoding();
-  }
-
-  void setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& pipeline) override {
-    if (!usable("setRenderPipelineState")) return;
-    const auto* recorded = dynamic_cast<const RecordingPipeline*>(pipeline.get());
-    if (!recorded) return report("setRenderPipelineState: not a pipeline of this backend");
-    hasPipeline_ = true;
-    line("setPipeline " + nameOf(recorded->label()));
-  }
-
-  void setDepthStencilState(const std::shared_ptr<DepthStencilState>& state) override {
-    if (!usable("setDepthStencilState")) return;
-    const auto* recorded = dynamic_cast<const RecordingDepthStencilState*>(state.get());
-    if (state && !recorded) return report("setDepthStencilState: not a state of this backend");
-    line("setDepthStencil " + (recorded ? nameOf(recorded->label()) : std::string("none")));
-  }
-
-  void setVertexBytes(const void* bytes, std::size_t length, int slot) override {
-    setBytes("setVertexBytes", bytes, length, slot);
-  }
-  void setFragmentBytes(const void* bytes, std::size_t length, int slot) override {
-    setBytes("setFragmentBytes", bytes, length, slot);
-  }
-
-  void setVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
-                       int slot) override {
-    if (!usable("setVertexBuffer")) return;
-    if (auto problem = checkBuffer("setVertexBuffer", buffer.get(), offset, slot)) {
-      return report(*problem);
-    }
-    if (buffer && !dynamic_cast<const RecordingBuffer*>(buffer.get())) {
-      return report("setVertexBuffer: not a buffer of this backend");
-    }
-    line("setVertexBuffer slot=" + std::to_string(slot) + " buffer=" + nameOf(buffer.get()) +
-         " offset=" + std::to_string(offset));
-  }
-
-  void setFragmentTexture(const std::shared_ptr<Texture>& texture, int slot) override {
-    if (!usable("setFragmentTexture")) return;
-    if (auto problem = checkTextureSlot(slot)) return report(*problem);
-    if (texture && !dynamic_cast<const RecordingTexture*>(texture.get())) {
-      return report("setFragmentTexture: not a texture of this backend");
-    }
-    line("setFragmentTexture slot=" + std::to_string(slot) + " texture=" + nameOf(texture));
-  }
-
-  void drawPrimitives(PrimitiveType, int vertexStart, int vertexCount, int instanceCount) override {
-    if (!usable("drawPrimitives") || !drawable("drawPrimitives")) return;
-    if (auto problem = checkDraw(vertexStart, vertexCount, instanceCount)) return report(*problem);
-    line("drawPrimitives type=triangle start=" + std::to_string(vertexStart) +
-         " count=" + std::to_string(vertexCount) + " instances=" + std::to_string(instanceCount));
-  }
-
-  void drawIndexedPrimitives(PrimitiveType, int indexCount, IndexType indexType,
-                             const std::shared_ptr<Buffer>& indexBuffer,
-                             std::size_t indexBufferOffset, int instanceCount) override {
-    if (!usable("drawIndexedPrimitives") || !drawable("drawIndexedPrimitives")) return;
-    if (auto problem = checkIndexedDraw(indexCount, indexType, indexBuffer.get(), indexBufferOffset,
-                                        instanceCount)) {
-      return report(*problem);
-    }
-    if (!dynamic_cast<const RecordingBuffer*>(indexBuffer.get())) {
-      return report("drawIndexedPrimitives: not a buffer of this backend");
-    }
-    line("drawIndexed count=" + std::to_string(indexCount) +
-         " type=" + (indexType == IndexType::uint16 ? "u16" : "u32") +
-         " buffer=" + nameOf(indexBuffer.get()) + " offset=" + std::to_string(indexBufferOffset) +
-         " instances=" + std::to_string(instanceCount));
-  }
-
-  void endEncoding() override {
-    if (!usable("endEncoding")) return;
-    open_ = false;
-    commandBuffer_->endEncoding();
-    line("endEncoding");
-  }
+      : CheckedEncoder(commandBuffer), log_(commandBuffer->log()) {}
 
  private:
-  bool usable(const char* call) {
-    if (open_ && !commandBuffer_->encoding()) open_ = false;
-    if (!open_) report(std::string(call) + " after endEncoding");
-    return open_;
-  }
-  bool drawable(const char* call) {
-    if (!hasPipeline_) report(std::string(call) + " without a pipeline");
-    return hasPipeline_;
-  }
-  void report(const std::string& problem) { commandBuffer_->report(problem); }
-  void line(std::string text, std::vector<std::byte> bytes = {}) {
-    commandBuffer_->log().add(std::move(text), std::move(bytes));
+  bool encodePipeline(const std::shared_ptr<RenderPipelineState>& pipeline) override {
+    const auto* recorded = dynamic_cast<const RecordingPipeline*>(pipeline.get());
+    if (!recorded) return false;
+    log_.add("setPipeline " + nameOf(recorded->label()));
+    return true;
   }
 
-  void setBytes(const char* call, const void* bytes, std::size_t length, int slot) {
-    if (!usable(call)) return;
-    if (auto problem = checkBytes(call, length, slot)) return report(*problem);
-    if (!bytes && length > 0) return report(std::string(call) + ": no bytes");
+  bool encodeDepthStencil(const std::shared_ptr<DepthStencilState>& state) override {
+    const auto* recorded = dynamic_cast<const RecordingDepthStencilState*>(state.get());
+    if (state && !recorded) return false;
+    log_.add("setDepthStencil " + (recorded ? nameOf(recorded->label()) : std::string("none")));
+    return true;
+  }
+
+  void encodeBytes(const char* call, bool, const void* bytes, std::size_t length,
+                   int slot) override {
     std::vector<std::byte> copy(length);
     if (length > 0) std::memcpy(copy.data(), bytes, length);
-    line(std::string(call) + " slot=" + std::to_string(slot) + " bytes=" + std::to_string(length),
-         std::move(copy));
+    log_.add(std::string(call) + " slot=" + std::to_string(slot) +
+                 " bytes=" + std::to_string(length),
+             std::move(copy));
   }
 
-  std::shared_ptr<RecordingCommandBuffer> commandBuffer_;
-  bool open_ = true;
-  bool hasPipeline_ = false;
+  bool encodeVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
+                          int slot) override {
+    if (buffer && !dynamic_cast<const RecordingBuffer*>(buffer.get())) return false;
+    log_.add("setVertexBuffer slot=" + std::to_string(slot) + " buffer=" + nameOf(buffer.get()) +
+             " offset=" + std::to_string(offset));
+    return true;
+  }
+
+  bool encodeFragmentTexture(const std::shared_ptr<Texture>& texture, int slot) override {
+    if (texture && !dynamic_cast<const RecordingTexture*>(texture.get())) return false;
+    log_.add("setFragmentTexture slot=" + std::to_string(slot) + " texture=" + nameOf(texture));
+    return true;
+  }
+
+  void encodeDraw(int vertexStart, int vertexCount, int instanceCount) override {
+    log_.add("drawPrimitives type=triangle start=" + std::to_string(vertexStart) +
+             " count=" + std::to_string(vertexCount) +
+             " instances=" + std::to_string(instanceCount));
+  }
+
+  bool encodeIndexedDraw(int indexCount, IndexType indexType,
+                         const std::shared_ptr<Buffer>& indexBuffer, std::size_t indexBufferOffset,
+                         int instanceCount) override {
+    if (!dynamic_cast<const RecordingBuffer*>(indexBuffer.get())) return false;
+    log_.add("drawIndexed count=" + std::to_string(indexCount) +
+             " type=" + (indexType == IndexType::uint16 ? "u16" : "u32") +
+             " buffer=" + nameOf(indexBuffer.get()) +
+             " offset=" + std::to_string(indexBufferOffset) +
+             " instances=" + std::to_string(instanceCount));
+    return true;
+  }
+
+  void encodeEnd() override { log_.add("endEncoding"); }
+
+  Log& log_;  // the device's, kept alive by the command buffer
 };
 
 std::string passLine(const RenderPassDescriptor& descriptor) {
@@ -333,15 +256,13 @@ class RecordingQueue final : public CommandQueue {
 
 }  // namespace
 
-std::shared_ptr<RenderCommandEncoder> RecordingCommandBuffer::makeRenderCommandEncoder(
+std::shared_ptr<RenderCommandEncoder> RecordingCommandBuffer::beginPass(
     const RenderPassDescriptor& descriptor) {
-  if (status_ != Status::notCommitted || encoding_ || checkRenderPass(descriptor)) return nullptr;
   if (!renderTarget(descriptor.color.texture)) return nullptr;
   if (descriptor.depth.texture && !renderTarget(descriptor.depth.texture)) return nullptr;
   if (state_->fails(Failure::renderCommandEncoder)) return nullptr;
-  encoding_ = true;
   state_->log.add(passLine(descriptor));
-  return std::make_shared<RecordingEncoder>(shared_from_this());
+  return std::make_shared<RecordingEncoder>(self());
 }
 
 void Log::add(std::string line, std::vector<std::byte> bytes) {
