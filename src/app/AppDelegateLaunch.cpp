@@ -20,8 +20,6 @@ namespace ximo {
 
 namespace {
 
-const char* const noGpuMessage = "这台 Mac 需要支持 Metal 才能显示鱼缸。";
-
 QByteArray qtBytes(const Bytes& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
                     static_cast<qsizetype>(bytes.size()));
@@ -35,18 +33,18 @@ void AppDelegate::makeDevice() {
   context_ = std::make_unique<QOpenGLContext>();
   context_->setShareContext(QOpenGLContext::globalShareContext());
   context_->setFormat(QSurfaceFormat::defaultFormat());
-  if (!QOpenGLContext::globalShareContext() || !context_->create()) throw TankError(noGpuMessage);
+  if (!QOpenGLContext::globalShareContext() || !context_->create()) throw TankError(tankMessage::noGpu);
   const QSurfaceFormat format = context_->format();
   if (format.profile() != QSurfaceFormat::CoreProfile || format.version() < qMakePair(4, 3)) {
-    throw TankError(noGpuMessage);
+    throw TankError(tankMessage::noGpu);
   }
   surface_ = std::make_unique<QOffscreenSurface>();
   surface_->setFormat(format);
   surface_->create();
-  if (!context_->makeCurrent(surface_.get())) throw TankError(noGpuMessage);
+  if (!context_->makeCurrent(surface_.get())) throw TankError(tankMessage::noGpu);
   device_ = gpu::gl::makeDeviceForCurrentContext(
       [] { return static_cast<const void*>(QOpenGLContext::currentContext()); });
-  if (!device_) throw TankError(noGpuMessage);
+  if (!device_) throw TankError(tankMessage::noGpu);
 }
 
 void AppDelegate::setupMenu() {

@@ -72,13 +72,13 @@ void writePng(const std::filesystem::path& file, std::span<const std::uint8_t> b
               int height) {
   if (width <= 0 || height <= 0 ||
       bgra.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    throw TankError("无法保存鱼缸画面。");
+    throw TankError(tankMessage::saveImageFailed);
   }
   std::unique_ptr<std::FILE, FileCloser> handle(std::fopen(file.c_str(), "wb"));
-  if (!handle) throw TankError("无法保存鱼缸画面。");
+  if (!handle) throw TankError(tankMessage::saveImageFailed);
   const bool encoded = encode(handle.get(), bgra, width, height);
   const bool closed = std::fclose(handle.release()) == 0;
-  if (!encoded || !closed) throw TankError("写入预览失败。");
+  if (!encoded || !closed) throw TankError(tankMessage::writePreviewFailed);
 }
 
 }  // namespace ximo

@@ -18,14 +18,14 @@ void TankRenderer::snapshot(const std::filesystem::path& file, int width, int he
       .label = "snapshot colour",
   };
   const std::shared_ptr<gpu::Texture> color = device_->makeTexture(description);
-  if (!color) throw TankError("无法创建预览画面。");
+  if (!color) throw TankError(tankMessage::previewImageFailed);
   description.format = gpu::PixelFormat::depth32Float;
   description.storage = gpu::StorageMode::private_;
   description.label = "snapshot depth";
   const std::shared_ptr<gpu::Texture> depth = device_->makeTexture(description);
-  if (!depth) throw TankError("无法创建预览缓冲。");
+  if (!depth) throw TankError(tankMessage::previewBufferFailed);
   const std::shared_ptr<gpu::CommandBuffer> commandBuffer = queue_->makeCommandBuffer();
-  if (!commandBuffer) throw TankError("无法创建预览缓冲。");
+  if (!commandBuffer) throw TankError(tankMessage::previewBufferFailed);
 
   gpu::RenderPassDescriptor pass;
   pass.color = {.texture = color,
@@ -41,7 +41,7 @@ void TankRenderer::snapshot(const std::filesystem::path& file, int width, int he
   commandBuffer->commit();
   commandBuffer->waitUntilCompleted();
   if (commandBuffer->status() == gpu::CommandBuffer::Status::error) {
-    throw gpu::Error(commandBuffer->error().value_or("GPU 命令执行失败"));
+    throw gpu::Error(commandBuffer->error().value_or(tankMessage::gpuWorkFailed));
   }
 
   const std::size_t stride = static_cast<std::size_t>(width) * 4;

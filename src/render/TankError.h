@@ -18,7 +18,7 @@ class TankError : public std::exception {
   std::string message_;
 };
 
-// The renderer's start-up messages.
+// The start-up and preview messages of the renderer, the verify run and the launch.
 namespace tankMessage {
 inline constexpr const char* resourceDirectoryMissing = "无法打开应用资源目录。";
 inline constexpr const char* commandQueueFailed = "无法创建 Metal 绘图队列。";
@@ -31,6 +31,12 @@ inline constexpr const char* previewImageFailed = "无法创建预览画面。";
 inline constexpr const char* previewBufferFailed = "无法创建预览缓冲。";
 inline constexpr const char* saveImageFailed = "无法保存鱼缸画面。";
 inline constexpr const char* writePreviewFailed = "写入预览失败。";
+// A snapshot's command buffer failed without a message of the backend.
+inline constexpr const char* gpuWorkFailed = "GPU 命令执行失败";
+// The verify run found no headless device.
+inline constexpr const char* metalUnavailable = "Metal 不可用";
+// The windowed launch found no GPU device.
+inline constexpr const char* noGpu = "这台 Mac 需要支持 Metal 才能显示鱼缸。";
 }  // namespace tankMessage
 
 }  // namespace ximo

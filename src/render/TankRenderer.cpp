@@ -7,6 +7,7 @@
 #include "render/GpuRecords.h"
 #include "render/SwimmerData.h"
 #include "render/TankError.h"
+#include "render/TankPipelines.h"
 
 namespace ximo {
 
@@ -16,14 +17,6 @@ double steadyClockSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-
-constexpr gpu::BlendState alphaBlending{
-    .enabled = true,
-    .sourceRGB = gpu::BlendFactor::sourceAlpha,
-    .destinationRGB = gpu::BlendFactor::oneMinusSourceAlpha,
-    .sourceAlpha = gpu::BlendFactor::one,
-    .destinationAlpha = gpu::BlendFactor::oneMinusSourceAlpha,
-};
 
 // Backdrop code of the uniforms: 0 planted (and automatic), 1 stream, 2 reef.
 float backdropCode(Habitat habitat) {
@@ -47,7 +40,7 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
       store_(store),
       clock_(clock ? std::move(clock) : MediaClock(steadyClockSeconds)) {
   queue_ = device_->makeCommandQueue();
-  if (!queue_) throw TankError("无法创建 Metal 绘图队列。");
+  if (!queue_) throw TankError(tankMessage::commandQueueFailed);
 
   SwimmerMesh swimmer = readSwimmerMesh(resources.resource("crawl.bin"), *device_);
   mesh_ = std::move(swimmer.mesh);
@@ -62,15 +55,18 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
 
   const std::shared_ptr<gpu::Library> library =
       device_->makeLibrary(resources.resource("Water.glsl"));
-  plate_ = makePipeline(*library, "plate", "plate", "environment", false);
-  fin_ = makePipeline(*library, "fin", "fishVertex", "fishFragment", true);
-  skin_ = makePipeline(*library, "skin", "swimmerVertex", "swimmerFragment", false);
-  particle_ = makePipeline(*library, "particle", "dropVertex", "dropFragment", true);
-  spray_ = makePipeline(*library, "spray", "sprayVertex", "sprayFragment", true);
+  const auto makePipeline = [&](TankPipelineName name) {
+    return device_->makeRenderPipelineState(pipelineDescriptor(tankPipeline(name), *library));
+  };
+  plate_ = makePipeline(TankPipelineName::plate);
+  fin_ = makePipeline(TankPipelineName::fin);
+  skin_ = makePipeline(TankPipelineName::skin);
+  particle_ = makePipeline(TankPipelineName::particle);
+  spray_ = makePipeline(TankPipelineName::spray);
 
   depth_ = device_->makeDepthStencilState(
       {.compare = gpu::CompareFunction::less, .depthWriteEnabled = true, .label = "depth"});
-  if (!depth_) throw TankError("无法创建深度缓冲状态。");
+  if (!depth_) throw TankError(tankMessage::depthStateFailed);
 
   const std::shared_ptr<gpu::TextureLoader> loader = device_->makeTextureLoader();
   const gpu::TextureLoaderOptions options{
@@ -89,21 +85,6 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
                                        resources.resource(std::string(rawValue(species)) + ".png"),
                                        options));
   }
-}
-
-std::shared_ptr<gpu::RenderPipelineState> TankRenderer::makePipeline(gpu::Library& library,
-                                                                     const char* label,
-                                                                     const char* vertex,
-                                                                     const char* fragment,
-                                                                     bool blending) {
-  gpu::RenderPipelineDescriptor descriptor;
-  descriptor.label = label;
-  descriptor.vertexFunction = library.makeFunction(vertex);
-  descriptor.fragmentFunction = library.makeFunction(fragment);
-  descriptor.colorFormat = gpu::PixelFormat::bgra8Unorm;
-  descriptor.depthFormat = gpu::PixelFormat::depth32Float;
-  if (blending) descriptor.blend = alphaBlending;
-  return device_->makeRenderPipelineState(descriptor);
 }
 
 void TankRenderer::render(gpu::CommandBuffer& commandBuffer,

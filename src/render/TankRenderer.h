@@ -47,9 +47,6 @@ class TankRenderer {
  private:
   void render(gpu::CommandBuffer& commandBuffer, const gpu::RenderPassDescriptor& descriptor,
               int width, int height, float dt);
-  std::shared_ptr<gpu::RenderPipelineState> makePipeline(gpu::Library& library, const char* label,
-                                                         const char* vertex, const char* fragment,
-                                                         bool blending);
 
   std::shared_ptr<gpu::Device> device_;
   std::shared_ptr<gpu::CommandQueue> queue_;

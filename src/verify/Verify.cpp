@@ -58,7 +58,7 @@ Configuration decodeMap(const json& map) { return Configuration::decode(map.dump
 
 void verify(const fs::path& directory) {
   const std::shared_ptr<gpu::Device> device = gpu::gl::systemDefaultDevice();
-  if (!device) throw TankError("Metal 不可用");
+  if (!device) throw TankError(tankMessage::metalUnavailable);
 
   const ScratchDomain domain;
   auto preferences = Preferences::suite(domain.name());

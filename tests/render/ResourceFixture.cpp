@@ -10,19 +10,13 @@
 #include <stb_image_write.h>
 
 #include "model/Species.h"
+#include "render/TankPipelines.h"
 
 namespace ximo::testing {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const functionNames[][2] = {
-    {"plate", "vertex"},          {"environment", "fragment"},   {"fishVertex", "vertex"},
-    {"fishFragment", "fragment"}, {"swimmerVertex", "vertex"},   {"swimmerFragment", "fragment"},
-    {"sprayVertex", "vertex"},    {"sprayFragment", "fragment"}, {"dropVertex", "vertex"},
-    {"dropFragment", "fragment"},
-};
 
 void appendWord(std::string& bytes, std::uint32_t word) {
   for (int i = 0; i < 4; ++i) bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
@@ -93,9 +87,13 @@ void ResourceFixture::remove(const std::string& name) const { fs::remove(path(na
 
 void ResourceFixture::writeLibraryWithout(const std::vector<std::string>& missing) const {
   std::string text = "// fixture library\n";
-  for (const auto& [name, stage] : functionNames) {
-    if (std::find(missing.begin(), missing.end(), name) != missing.end()) continue;
+  const auto add = [&](const char* name, const char* stage) {
+    if (std::find(missing.begin(), missing.end(), name) != missing.end()) return;
     text += std::string("#pragma function ") + name + " " + stage + "\nvoid main() {}\n";
+  };
+  for (const TankPipeline& pipeline : tankPipelines) {
+    add(pipeline.vertex, "vertex");
+    add(pipeline.fragment, "fragment");
   }
   write("Water.glsl", text);
 }

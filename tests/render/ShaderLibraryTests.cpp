@@ -17,35 +17,12 @@
 #include "render/FishShell.h"
 #include "render/GpuRecords.h"
 #include "render/PngWriter.h"
+#include "render/TankPipelines.h"
 
 namespace ximo {
 namespace {
 
 const std::filesystem::path waterLibrary = std::filesystem::path(XIMO_RESOURCE_DIR) / "Water.glsl";
-
-gpu::BlendState blending(bool on) {
-  if (!on) return {};
-  return {.enabled = true,
-          .sourceRGB = gpu::BlendFactor::sourceAlpha,
-          .destinationRGB = gpu::BlendFactor::oneMinusSourceAlpha,
-          .sourceAlpha = gpu::BlendFactor::one,
-          .destinationAlpha = gpu::BlendFactor::oneMinusSourceAlpha};
-}
-
-struct PipelineCase {
-  const char* label;
-  const char* vertex;
-  const char* fragment;
-  bool blended;
-};
-
-constexpr std::array<PipelineCase, 5> pipelines = {{
-    {"plate", "plate", "environment", false},
-    {"fin", "fishVertex", "fishFragment", true},
-    {"skin", "swimmerVertex", "swimmerFragment", false},
-    {"particle", "dropVertex", "dropFragment", true},
-    {"spray", "sprayVertex", "sprayFragment", true},
-}};
 
 // BGRA pixels, rows top to bottom.
 struct Picture {
@@ -88,14 +65,8 @@ class ShaderLibraryTest : public ::testing::Test {
     uniforms_.animation = {1.0f, 0.0f, 0.0f, 0.0f};
   }
 
-  std::shared_ptr<gpu::RenderPipelineState> pipeline(const PipelineCase& which) {
-    return device_->makeRenderPipelineState(
-        {.label = which.label,
-         .vertexFunction = library_->makeFunction(which.vertex),
-         .fragmentFunction = library_->makeFunction(which.fragment),
-         .colorFormat = gpu::PixelFormat::bgra8Unorm,
-         .depthFormat = gpu::PixelFormat::depth32Float,
-         .blend = blending(which.blended)});
+  std::shared_ptr<gpu::RenderPipelineState> pipeline(const TankPipeline& which) {
+    return device_->makeRenderPipelineState(pipelineDescriptor(which, *library_));
   }
 
   // An image file the texture loader reads, from BGRA rows.
@@ -151,7 +122,7 @@ class ShaderLibraryTest : public ::testing::Test {
   }
 
   Picture plate(const std::shared_ptr<gpu::Texture>& backdrop) {
-    auto state = pipeline(pipelines[0]);
+    auto state = pipeline(tankPipeline(TankPipelineName::plate));
     return render([&](gpu::RenderCommandEncoder& encoder) {
       encoder.setRenderPipelineState(state);
       encoder.setFragmentTexture(backdrop, 0);
@@ -168,7 +139,7 @@ class ShaderLibraryTest : public ::testing::Test {
 };
 
 TEST_F(ShaderLibraryTest, EveryPipelineCompilesAndLinks) {
-  for (const auto& which : pipelines) {
+  for (const TankPipeline& which : tankPipelines) {
     SCOPED_TRACE(which.label);
     EXPECT_NO_THROW(EXPECT_NE(pipeline(which), nullptr));
   }
@@ -222,7 +193,7 @@ class FishShaderTest : public ShaderLibraryTest {
   }
 
   Picture fish(const std::vector<FishInstance>& instances) {
-    auto state = pipeline(pipelines[1]);
+    auto state = pipeline(tankPipeline(TankPipelineName::fin));
     return render([&](gpu::RenderCommandEncoder& encoder) {
       encoder.setRenderPipelineState(state);
       encoder.setFragmentTexture(image_, 0);
@@ -319,7 +290,7 @@ TEST_F(ShaderLibraryTest, SwimmerIsPlacedByThePoseProjectionAndBlendsFrames) {
               reinterpret_cast<const std::uint8_t*>(pose.data()) + pose.size() * sizeof(Entry));
   auto mesh = device_->makeBuffer(file.data(), file.size(), "test swimmer");
 
-  auto state = pipeline(pipelines[2]);
+  auto state = pipeline(tankPipeline(TankPipelineName::skin));
   const auto draw = [&](float phase) {
     // Reference point at the centre, 0.02 view widths per body unit, facing right.
     uniforms_.swimmer = {0.5f, 0.6f, 0.02f, 1.0f};

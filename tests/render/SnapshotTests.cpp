@@ -7,6 +7,7 @@
 #include "RenderTestKit.h"
 #include "gpu/gl/GlBackend.h"
 #include "render/TankError.h"
+#include "render/TankPipelines.h"
 
 namespace ximo::testing {
 namespace {
@@ -40,11 +41,11 @@ class Snapshot : public ::testing::Test {
     device_ = gpu::gl::systemDefaultDevice();
     if (!device_) GTEST_SKIP() << "no headless OpenGL 4.3 device on this machine";
     std::string library = twoToneLibrary;
-    const char* others[][2] = {{"fishVertex", "vertex"},       {"fishFragment", "fragment"},
-                               {"swimmerVertex", "vertex"},    {"swimmerFragment", "fragment"},
-                               {"sprayVertex", "vertex"},      {"sprayFragment", "fragment"},
-                               {"dropVertex", "vertex"},       {"dropFragment", "fragment"}};
-    for (const auto& [name, stage] : others) library += emptyFunction(name, stage);
+    for (const TankPipeline& pipeline : tankPipelines) {
+      if (&pipeline == &tankPipeline(TankPipelineName::plate)) continue;  // the two-tone plate
+      library += emptyFunction(pipeline.vertex, "vertex");
+      library += emptyFunction(pipeline.fragment, "fragment");
+    }
     resources_.write("Water.glsl", library);
     renderer_ = std::make_unique<TankRenderer>(device_, store_,
                                                ResourceDirectory(resources_.directory()));
