@@ -1,6 +1,7 @@
 // Faceted rocks and driftwood.
 #include "backdrops/Hardscape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -71,25 +72,57 @@ void paintRock(Canvas& canvas, const Water& water, Vec2 foot, float size, float 
 
 void paintDriftwood(Canvas& canvas, const Water& water, const std::vector<WoodBranch>& branches,
                     Color color, unsigned seed, float haze) {
-  const Noise grain(seed), knots(seed + 1);
+  const Noise grain(seed), fissures(seed + 1), weather(seed + 2);
   const float h = static_cast<float>(canvas.height());
+  const Color bleached = mix(color, hex(0xa8a496), 0.55f);
+  // Light from above and a little from the left and the front.
+  const Vec2 lightOnPicture{-0.3f, -0.72f};
+  const float lightTowardsViewer = 0.62f;
+  Random random(seed + 3);
   for (const WoodBranch& branch : branches) {
-    const Stroke stroke =
-        taperedStroke(branch.path, branch.radius, std::max(1.5f, branch.radius * 0.12f), 10);
+    const float tip = std::max(1.5f, branch.radius * 0.12f);
+    const Stroke stroke = taperedStroke(branch.path, branch.radius, tip, 10);
     float total = 0;
     for (std::size_t i = 1; i < branch.path.size(); ++i)
       total += length(branch.path[i] - branch.path[i - 1]);
+    // A soft shade around the branch separates it from the wood and water behind it.
+    const Stroke shade =
+        taperedStroke(branch.path, branch.radius + 7, std::max(4.0f, branch.radius * 0.3f), 10);
+    fillStroke(
+        canvas, shade,
+        [&](Vec2 p, const StrokeHit& hit) {
+          return Paint{water.haze(color * 0.2f, p.y / h, haze),
+                       0.3f * smoothstep(0.0f, -8.0f, hit.distance)};
+        },
+        4);
+    // A knot where a side shoot broke off: its place along and across the branch.
+    const float knotAt = random.uniform(0.25f, 0.7f), knotSide = random.uniform(-0.4f, 0.4f);
     fillStroke(canvas, stroke, [&](Vec2 p, const StrokeHit& hit) {
       const float a = std::clamp(hit.across, -1.0f, 1.0f);
       const float nz = std::sqrt(std::max(0.0f, 1 - a * a));
-      // Grain runs along the branch: noise stretched along its length.
-      const float g = grain(hit.along * total / 40, a * 3.5f + 0.3f * knots(p.x / 30, p.y / 30));
-      Color c = color * (0.85f + 0.35f * g);
-      c = mix(c, color * 0.45f,
-              smoothstep(0.35f, 0.6f, std::fabs(grain(hit.along * total / 9, a * 9))) * 0.5f);
-      // Lit along the upper side of the branch.
-      const float lit = clamp01(0.3f + 0.6f * nz - 0.35f * a);
-      c = c * (0.45f + 0.8f * lit);
+      const float s = hit.along * total;  // pixels along the branch
+      // Round-tube light: the side towards the light is lit, the underside falls into shade.
+      const float diffuse = a * dot(hit.side, lightOnPicture) + nz * lightTowardsViewer;
+      const float lit = clamp01(0.5f + 0.6f * diffuse);
+      // Weathered silver patches on the exposed upper side, dark bark in the hollows.
+      const float worn = smoothstep(0.05f, 0.45f, weather.fbm(s / 90, a * 1.5f, 3)) * lit;
+      Color c = mix(color, bleached, 0.8f * worn);
+      // Grain: fine lines along the branch that bend round the knot, about one per three pixels
+      // of radius so thin shoots do not alias.
+      const float radius = mix(branch.radius, tip, hit.along);
+      const Vec2 fromKnot{(hit.along - knotAt) * total / branch.radius, a - knotSide};
+      const float swirl = 1.6f * std::exp(-dot(fromKnot, fromKnot) * 1.2f);
+      const float lines = std::sin((a + swirl * fromKnot.y) * std::clamp(radius / 3, 3.0f, 15.0f) +
+                                   4 * grain(s / 80, a * 2));
+      c = c * (1 - 0.16f * smoothstep(0.3f, 1.0f, lines));
+      // Deep fissures in the bark, long and narrow, where the wood is thick enough to show them.
+      const float crack = std::fabs(fissures(s / 150, a * 3.5f));
+      c = mix(c, color * 0.25f,
+              0.8f * smoothstep(0.09f, 0.02f, crack) * nz * smoothstep(10.0f, 22.0f, radius));
+      // The knot itself: a dark ring with a lighter core.
+      const float knot = std::sqrt(dot(fromKnot, fromKnot));
+      c = mix(c, color * 0.35f, smoothstep(0.55f, 0.35f, knot) * smoothstep(0.1f, 0.3f, knot));
+      c = c * (0.35f + 0.85f * lit) * (1 - 0.25f * (1 - nz) * (1 - nz));
       return Paint{water.haze(c, p.y / h, haze), 1.0f};
     });
   }

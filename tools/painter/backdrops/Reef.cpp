@@ -35,7 +35,11 @@ const StoneLook liveRock{.color = hex(0xc4ae98),
                          .caustics = 0.14f,
                          .patch = hex(0xc06aa8),
                          .patchAmount = 0.7f,
-                         .pores = 0.25f};
+                         .pores = 0.25f,
+                         .crevices = 0.75f,
+                         .polyps = 0.7f,
+                         .polypColours = {hex(0x6ad08a), hex(0xf08a3a), hex(0x50c8c8),
+                                          hex(0xe8e070)}};
 const StoneLook paleRock{.color = hex(0xd0c0a0),
                          .speckle = 0.3f,
                          .gloss = 0.05f,
@@ -43,7 +47,10 @@ const StoneLook paleRock{.color = hex(0xd0c0a0),
                          .caustics = 0.14f,
                          .patch = hex(0x9a6ab8),
                          .patchAmount = 0.55f,
-                         .pores = 0.22f};
+                         .pores = 0.22f,
+                         .crevices = 0.7f,
+                         .polyps = 0.6f,
+                         .polypColours = {hex(0x8ae070), hex(0xf06a8a), hex(0x60b0f0)}};
 
 const CoralLook staghorn{.base = hex(0x9a7a5a), .tip = hex(0xe8d2a8)};
 const CoralLook purpleBranches{.base = hex(0x6a3a8a), .tip = hex(0xc88ae0)};
@@ -66,8 +73,9 @@ void paintRockMound(Canvas& canvas, Vec2 foot, float width, float height, const 
                      height * mix(0.32f, 0.24f, t) * random.uniform(0.8f, 1.15f)};
     StoneLook lump = look;
     lump.color = look.color * random.uniform(0.85f, 1.1f);
-    // Only the bottom lumps shade the sand; upper ones would smudge the lumps below.
-    lump.shadow = i < 2 ? 1.0f : 0.15f;
+    // The bottom lumps shade the sand; upper ones throw a softer shade into the hollow under
+    // them, which keeps the stacked lumps apart.
+    lump.shadow = i < 2 ? 1.0f : 0.5f;
     paintStone(canvas, water, centre, radii, random.uniform(-0.3f, 0.3f), lump,
                static_cast<unsigned>(random.next()), haze);
   }

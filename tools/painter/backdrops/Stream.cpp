@@ -1,7 +1,9 @@
 // The mountain stream: clear greenish-blue water over a bed of rounded pebbles of many sizes and
 // colours, two large boulders with eelgrass in their lee, a sunken branch, bright rippling
 // light, and the far bank a dim shape through the water.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "backdrops/BackdropPictures.h"
@@ -38,8 +40,50 @@ const std::vector<StoneLook> pebbles{
     {.color = hex(0xa4a08e), .speckle = 0.25f, .gloss = 0.2f, .veins = 0.5f},
 };
 
-// The far bank: a dim slope of earth, stones and roots rising behind the bed, lowest in the
-// middle.
+// Stones set into the far bank on a jittered grid of cells (about half of them hold one), each
+// an ellipse lit from above and the left, casting a shadow on the earth below it.
+struct BankStone {
+  float cover = 0;   // 0…1, how much of the pixel the stone covers
+  Color colour{};    // the lit stone
+  float shadow = 0;  // 0…1, the stone's shadow on the earth
+};
+
+BankStone bankStoneAt(Vec2 p) {
+  constexpr Vec2 cell{92, 46};
+  const float gx = std::floor(p.x / cell.x), gy = std::floor(p.y / cell.y);
+  BankStone out;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const auto i = static_cast<std::uint32_t>(static_cast<int>(gx) + dx + 1024);
+      const auto j = static_cast<std::uint32_t>(static_cast<int>(gy) + dy + 1024);
+      if (hash01(i, j, 506) > 0.7f) continue;
+      const Vec2 centre{(gx + dx + 0.2f + 0.6f * hash01(i, j, 507)) * cell.x,
+                        (gy + dy + 0.3f + 0.5f * hash01(i, j, 508)) * cell.y};
+      const float rx = 18 + 34 * hash01(i, j, 509);
+      const Vec2 radii{rx, rx * (0.5f + 0.2f * hash01(i, j, 510))};
+      const Vec2 q{(p.x - centre.x) / radii.x, (p.y - centre.y) / radii.y};
+      const float r = length(q);
+      const Vec2 below{(p.x - centre.x - 6) / (radii.x * 1.1f),
+                       (p.y - centre.y - radii.y * 0.45f) / (radii.y * 1.05f)};
+      out.shadow = std::max(out.shadow, smoothstep(1.0f, 0.55f, length(below)));
+      // Half sunk into the earth: its top is cut by the soil banked up behind it.
+      const float buried = (q.y + 0.55f + 0.25f * hash01(i, j, 512)) * radii.y;
+      const float cover = clamp01(std::min((1 - r) * radii.y * 0.8f, buried));
+      if (cover <= out.cover) continue;
+      const float bulge = std::sqrt(std::max(0.0f, 1 - r * r));
+      const float lit = clamp01(0.4f + 0.3f * bulge - 0.45f * q.y - 0.15f * q.x);
+      const Color stone = mix(hex(0x6e6a5e), hex(0x4c5254), hash01(i, j, 511)) *
+                          (0.7f + 0.35f * hash01(i, j, 513));
+      out.cover = cover;
+      out.colour = stone * (0.45f + 0.75f * lit);
+    }
+  }
+  return out;
+}
+
+// The far bank: a slope of earth and stones rising behind the bed, lowest in the middle, with
+// roots hanging from its grassy lip and the lip's shadow beneath it. It is further away at the
+// top than at its foot, so the haze thins downwards.
 void paintFarBank(Canvas& layer) {
   const Noise contour(503), texture(504), roots(505);
   std::vector<float> tops(layer.width());
@@ -53,15 +97,23 @@ void paintFarBank(Canvas& layer) {
   layer.paintAll([&](float x, float y) {
     const float top = tops[static_cast<int>(x)];
     if (y < top - 2) return Paint{};
-    const float depthIn = clamp01((y - top) / 200);
+    const float below = y - top;
+    const float depthIn = clamp01(below / 200);
     Color c = mix(hex(0x5a6a3a), hex(0x3a3a2a), depthIn) * shading.at(x, y);
-    // Dark hanging roots along the top of the bank.
-    if (y - top < 140) {
-      const float root = std::fabs(roots.fbm(x / 24, y / 160, 3));
-      c = mix(c, hex(0x2a2418),
-              0.6f * smoothstep(0.06f, 0.0f, root) * smoothstep(140, 10, y - top));
+    // The lip catches the light; under it the overhang throws a band of shade.
+    c = c * (1 + 0.35f * smoothstep(10, 0, below) -
+             0.4f * smoothstep(8, 26, below) * smoothstep(90, 40, below));
+    if (below > 18) {
+      const BankStone stone = bankStoneAt({x, y});
+      c = c * (1 - 0.45f * stone.shadow);
+      c = mix(c, stone.colour * shading.at(x, y), stone.cover * smoothstep(18, 40, below));
     }
-    return Paint{water.haze(c, y / H, 0.74f), coverage(top - y, 3)};
+    // Dark hanging roots along the top of the bank.
+    if (below < 140) {
+      const float root = std::fabs(roots.fbm(x / 24, y / 160, 3));
+      c = mix(c, hex(0x2a2418), 0.6f * smoothstep(0.06f, 0.0f, root) * smoothstep(140, 10, below));
+    }
+    return Paint{water.haze(c, y / H, mix(0.72f, 0.55f, depthIn)), coverage(top - y, 3)};
   });
 }
 

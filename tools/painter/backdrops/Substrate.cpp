@@ -2,6 +2,7 @@
 #include "backdrops/Substrate.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "common/CoarseField.h"
 #include "common/Noise.h"
@@ -20,11 +21,41 @@ float highlight(float diffuse) {
   return d8 * d4 * d2;
 }
 
+// A small polyp on a jittered grid of 9-pixel cells: how much of the pixel it covers, how far
+// out from its mouth the pixel lies (0 centre … 1 rim) and which colour it takes.
+struct Polyp {
+  float cover = 0, ring = 0;
+  std::uint32_t kind = 0;
+};
+
+Polyp polypAt(Vec2 p, unsigned seed, float density) {
+  constexpr float cell = 9;
+  const float gx = std::floor(p.x / cell), gy = std::floor(p.y / cell);
+  Polyp out;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const auto i = static_cast<std::uint32_t>(static_cast<int>(gx) + dx + 4096);
+      const auto j = static_cast<std::uint32_t>(static_cast<int>(gy) + dy + 4096);
+      // Polyps grow in colonies: a cell's chance follows a coarse hash of its neighbourhood.
+      const float colony = hash01(i / 4, j / 3, seed + 20);
+      if (hash01(i, j, seed + 21) > density * smoothstep(0.35f, 0.8f, colony)) continue;
+      const Vec2 centre{(gx + dx + 0.25f + 0.5f * hash01(i, j, seed + 22)) * cell,
+                        (gy + dy + 0.25f + 0.5f * hash01(i, j, seed + 23)) * cell};
+      const float radius = 2.2f + 1.6f * hash01(i, j, seed + 24);
+      const float r = length(p - centre);
+      const float cover = smoothstep(radius + 0.7f, radius - 0.5f, r);
+      if (cover > out.cover) out = {cover, r / radius, hash(i / 4, j / 3, seed + 25)};
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, float angle,
                 const StoneLook& look, unsigned seed, float haze) {
-  const Noise outline(seed), grain(seed + 1), veins(seed + 2), patches(seed + 4), pits(seed + 5);
+  const Noise outline(seed), grain(seed + 1), veins(seed + 2), patches(seed + 4), pits(seed + 5),
+      cracks(seed + 6);
   const float h = static_cast<float>(canvas.height());
   const float fy = centre.y / h;
   const Color shadowColor = water.haze(hex(0x050806), fy, haze);
@@ -94,6 +125,23 @@ void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, flo
       c = mix(c, look.patch * (0.9f + 0.3f * speck), look.patchAmount * m);
     }
     if (porousRock) c = c * (1 - look.pores * smoothstep(0.25f, 0.55f, porous.at(x, y)));
+    if (close && look.crevices > 0) {
+      // Hollows and pockets where a squashed noise field rises over a threshold: dark inside,
+      // darkest under their overhanging upper edge, with the lip above catching the light.
+      const float pocket = cracks.fbm(local.x / 55, local.y / 30, 2);
+      const float above = cracks.fbm(local.x / 55, (local.y + 6) / 30, 2);
+      const float depth = smoothstep(0.3f, 0.5f, pocket) * look.crevices;
+      const float overhang = smoothstep(0.3f, 0.5f, above);
+      c = c * (1 + 0.35f * look.crevices * smoothstep(0.2f, 0.3f, pocket) * (1 - depth) *
+                       (1 - overhang));
+      c = mix(c, look.color * mix(0.3f, 0.1f, overhang), depth);
+    }
+    if (close && look.polyps > 0 && !look.polypColours.empty()) {
+      const Polyp polyp = polypAt({x, y}, seed, look.polyps * smoothstep(-0.3f, 0.2f, -nxy.y));
+      const Color colour =
+          look.polypColours[polyp.kind % look.polypColours.size()] * (1.25f - 0.5f * polyp.ring);
+      c = mix(c, colour, polyp.cover);
+    }
     // Water scatters plenty of light into the shaded side.
     c = c * (0.42f + 0.72f * diffuse);
     if (lit) c = c + water.light * (look.caustics * diffuse * light.at(x, y));

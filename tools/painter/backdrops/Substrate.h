@@ -20,6 +20,9 @@ struct StoneLook {
   float patchAmount = 0;
   float pores = 0;   // dark pits of porous rock, 0…1
   float shadow = 1;  // strength of the contact shadow it casts below itself
+  float crevices = 0;        // a network of dark cracks and hollows, 0…1
+  float polyps = 0;          // share of the grown-over surface dotted with small polyps, 0…1
+  std::vector<Color> polypColours{};
 };
 
 // A stone lit from above with its soft contact shadow. `haze` pushes it back into the water.

@@ -47,11 +47,15 @@ void paintWater(Canvas& canvas, const Water& water) {
 void paintLightShafts(Canvas& canvas, const Water& water, float strength) {
   const Noise rays(water.seed + 7), flicker(water.seed + 8);
   const float h = static_cast<float>(canvas.height());
-  // Shafts lean a little to the right as they go down; each is a ridge of 1-D noise.
+  // Shafts lean a little to the right as they go down; each is a ridge of 1-D noise. Light
+  // scatters on its way down, so deeper down the edges of a shaft spread and soften and its
+  // flicker fades out.
   const CoarseField shafts(canvas.width(), canvas.height(), 4, [&](float x, float y) {
     const float along = (x - 0.28f * y) / 260;
+    const float depth = y / h;
     const float ridge = 0.5f + 0.5f * rays.fbm(along, 0.37f, 3);
-    return smoothstep(0.55f, 0.85f, ridge) * (0.7f + 0.3f * flicker(along * 3, y / 300));
+    const float edge = smoothstep(0.55f - 0.25f * depth, 0.85f + 0.1f * depth, ridge);
+    return edge * (0.75f + 0.3f * (1 - depth) * flicker(along * 3, y / 300)) * (1 - 0.25f * depth);
   });
   std::vector<float> fade(canvas.height());
   for (int y = 0; y < canvas.height(); ++y) {

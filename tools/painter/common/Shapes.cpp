@@ -165,7 +165,7 @@ StrokeHit Stroke::nearest(Vec2 p) const {
 }
 
 StrokeHit Stroke::nearest(Vec2 p, const std::vector<std::size_t>& segments) const {
-  StrokeHit hit{std::numeric_limits<float>::max(), 0, 0};
+  StrokeHit hit{std::numeric_limits<float>::max(), 0, 0, {0, 1}};
   const std::size_t n = points_.size();
   if (n == 0) return hit;
   const float last = n > 1 ? static_cast<float>(n - 1) : 1;
@@ -180,7 +180,8 @@ StrokeHit Stroke::nearest(Vec2 p, const std::vector<std::size_t>& segments) cons
     const float d = length(offset) - radius;
     if (d < hit.distance) {
       const float side = l > 0 ? cross(e, w) / std::sqrt(l) : length(offset);
-      hit = {d, (static_cast<float>(i) + t) / last, radius > 0 ? side / radius : 0};
+      const Vec2 normal = l > 0 ? Vec2{-e.y, e.x} * (1 / std::sqrt(l)) : Vec2{0, 1};
+      hit = {d, (static_cast<float>(i) + t) / last, radius > 0 ? side / radius : 0, normal};
     }
   }
   return hit;

@@ -55,6 +55,7 @@ struct StrokeHit {
   float distance;  // to the stroke's edge, negative inside
   float along;     // 0 at the first point … 1 at the last, by point index
   float across;    // -1 … 1 across the stroke (offset from the centre line / radius)
+  Vec2 side;       // unit direction on the picture in which `across` grows
 };
 
 // A tube of varying radius along a polyline.
