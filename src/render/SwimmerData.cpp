@@ -1,4 +1,4 @@
-// The swimmer data readers: the mesh file's size rules in overflow-checked 64-bit arithmetic, and
+// The swimmer data readers: the mesh file's size rules (the shared layout, overflow-checked), and
 // the shape check of the stroke data.
 #include "render/SwimmerData.h"
 
@@ -8,13 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "files/FileContents.h"
+#include "model/SwimmerMeshLayout.h"
 #include "render/TankError.h"
 
 namespace ximo {
 
 namespace {
 
-constexpr std::size_t headerBytes = 16;
 constexpr std::size_t limbs = 4;
 constexpr std::size_t coordinates = 3;
 
@@ -29,18 +29,6 @@ std::uint32_t word(std::string_view bytes, std::size_t index) {
   throw TankError(tankMessage::swimmerMotionUnreadable);
 }
 
-std::int64_t multiply(std::int64_t a, std::int64_t b) {
-  std::int64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) unreadable();
-  return product;
-}
-
-std::int64_t add(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (__builtin_add_overflow(a, b, &sum)) unreadable();
-  return sum;
-}
-
 // A JSON number that a 32-bit float holds (infinities and out-of-range values are not).
 bool floatNumber(const nlohmann::json& value, float& result) {
   if (!value.is_number()) return false;
@@ -53,17 +41,18 @@ bool floatNumber(const nlohmann::json& value, float& result) {
 }  // namespace
 
 SwimmerLayout swimmerLayout(std::string_view file) {
-  if (file.size() < headerBytes) throw TankError(tankMessage::swimmerModelIncomplete);
+  if (file.size() < static_cast<std::size_t>(swimmerMesh::headerBytes)) {
+    throw TankError(tankMessage::swimmerModelIncomplete);
+  }
   SwimmerLayout layout;
   layout.vertexCount = word(file, 0);
   layout.indexCount = word(file, 1);
   layout.frames = word(file, 2);
-  layout.colorOffset = add(16, multiply(4, layout.indexCount));
-  layout.poseOffset = add(layout.colorOffset, multiply(16, layout.vertexCount));
-  if (layout.frames == 0) unreadable();
-  const std::int64_t size =
-      add(layout.poseOffset, multiply(16, multiply(layout.frames, layout.vertexCount)));
-  if (static_cast<std::uint64_t>(size) != file.size()) unreadable();
+  const auto blocks = swimmerMesh::blocks(layout.vertexCount, layout.indexCount, layout.frames);
+  if (!blocks || layout.frames == 0) unreadable();
+  if (static_cast<std::uint64_t>(blocks->size) != file.size()) unreadable();
+  layout.colorOffset = blocks->colorOffset;
+  layout.poseOffset = blocks->poseOffset;
   return layout;
 }
 

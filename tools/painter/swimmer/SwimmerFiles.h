@@ -1,15 +1,15 @@
 // Encodes the swimmer's two data files, "crawl.bin" and "hands.json".
 //
-// "crawl.bin", little-endian, no padding:
+// "crawl.bin", little-endian, no padding, its blocks laid out by model/SwimmerMeshLayout.h:
 //   header       4 × uint32: vertexCount, indexCount, frames, 0
 //   indices      indexCount × uint32, a triangle list wound counter-clockwise seen from outside
 //   colours      vertexCount × 16 bytes: float32 r, g, b (linear 0…1), float32 material
 //                (0 skin, 1 swimsuit fabric, 2 cap and strap, glossy, 3 goggle lens, very glossy)
 //   poses        frames × vertexCount × 16 bytes, frame-major: entry (f, v) at
-//                poseOffset + 16 × (f × vertexCount + v), poseOffset = 16 + 4 × indexCount +
-//                16 × vertexCount. Each entry: float32 x, y, z in body units (x forwards, y up,
-//                z to the swimmer's right), then uint32 normal: bits 0–9 nx, 10–19 ny, 20–29 nz,
-//                each round(n × 511) in 10-bit two's complement; bits 30–31 zero.
+//                poseOffset + 16 × (f × vertexCount + v). Each entry: float32 x, y, z in body
+//                units (x forwards, y up, z to the swimmer's right), then uint32 normal: bits
+//                0–9 nx, 10–19 ny, 20–29 nz, each round(n × 511) in 10-bit two's complement;
+//                bits 30–31 zero.
 // "hands.json": an array of `frames` elements, each [right hand, left hand, right foot, left foot]
 // with each point [x, y, z] in the same body frame.
 #pragma once
