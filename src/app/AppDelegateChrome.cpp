@@ -15,15 +15,19 @@ namespace ximo {
 
 void AppDelegate::updateChrome() {
   if (!window_) return;
+  // The chrome stays while the popup of its menu button is open.
+  if (menus_->popupMenu().isVisible()) return;
   const QPoint pointer = QCursor::pos();
+  // The whole window counts, the resize grips along its edges included.
   const bool frontmost =
-      QApplication::topLevelAt(pointer) == window_.get() && window_->content().underMouse();
+      QApplication::topLevelAt(pointer) == window_.get() && window_->underMouse();
   const bool inside = pointerOverTank(pointer, QRectF(window_->frameGeometry()), frontmost);
   if (inside == chromeVisible_) return;
   chromeVisible_ = inside;
   const ChromeLook look = chromeLook(inside);
   if (tankTitlebar_.view()) tankTitlebar_.view()->setHidden(look.stripHidden);
   band_->title()->setVisible(look.titleVisible);
+  band_->menuPlate()->setHidden(look.stripHidden);
   band_->windowButtons()->setOpacity(look.windowButtonOpacity);
 }
 

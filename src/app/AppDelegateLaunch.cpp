@@ -107,13 +107,19 @@ void AppDelegate::makeCanvas() {
 
 void AppDelegate::installTitlebar() {
   band_ = new TitlebarBand(commands());
-  band_->title()->setText(window_->windowTitle());
+  band_->setTitle(window_->windowTitle());
+  band_->setMenu(&menus_->popupMenu());
   window_->content().setTitlebar(band_);
   tankTitlebar_.install(*band_, commands(), store_);
 }
 
 void AppDelegate::installPointerMonitor() {
   window_->content().pointerBoundaryChanged = weakly(&AppDelegate::updateChrome);
+  // The grips lie over the content's edges: crossing the window's own edge counts too.
+  connect(window_.get(), &AquariumWindow::pointerCrossedFrame, this, &AppDelegate::updateChrome);
+  // Once the menu button's popup has closed (it is still visible while it closes).
+  connect(&menus_->popupMenu(), &QMenu::aboutToHide, this,
+          [this] { QTimer::singleShot(0, this, &AppDelegate::updateChrome); });
   qApp->installEventFilter(this);
   pointerMonitor_ = true;
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {

@@ -2,9 +2,11 @@
 #include "app/ApplicationSetup.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QSurfaceFormat>
+#include <QTranslator>
 
 namespace ximo {
 
@@ -23,6 +25,13 @@ void setUpApplication(QApplication& application) {
   QApplication::setApplicationName(QStringLiteral("ximo"));
   QApplication::setApplicationDisplayName(QStringLiteral("汐沫"));
   QGuiApplication::setDesktopFileName(QStringLiteral("ximo"));
+
+  // Every text is Chinese, so Qt's own buttons and dialogs are too, whatever the locale.
+  auto* translator = new QTranslator(&application);
+  if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(translator);
+  }
 
   application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QPalette palette;

@@ -10,7 +10,7 @@ namespace ximo {
 // and one share group for all of them. Call before the QApplication is created.
 void prepareApplication();
 
-// The program's names and its dark look (Fusion with a dark palette).
+// The program's names, Qt's Chinese translations and its dark look (Fusion, dark palette).
 void setUpApplication(QApplication& application);
 
 }  // namespace ximo

@@ -85,6 +85,16 @@ bool AquariumWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void AquariumWindow::enterEvent(QEnterEvent* event) {
+  QWidget::enterEvent(event);
+  emit pointerCrossedFrame();
+}
+
+void AquariumWindow::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  emit pointerCrossedFrame();
+}
+
 void AquariumWindow::closeEvent(QCloseEvent* event) {
   event->accept();
   emit closing();

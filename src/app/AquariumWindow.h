@@ -31,6 +31,8 @@ class AquariumWindow : public QWidget {
   void fullScreenChanged(bool fullScreen);
   void occlusionChanged();
   void closing();
+  // The pointer entered or left the window (its grips and content alike).
+  void pointerCrossedFrame();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +40,8 @@ class AquariumWindow : public QWidget {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

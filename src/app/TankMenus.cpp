@@ -52,7 +52,13 @@ TankMenus::TankMenus(const AquariumStore& store, const TankCommands& commands, Q
     tankMenu_->addAction(action);
   }
 
-  for (QMenu* menu : {applicationMenu_.get(), tankMenu_.get()}) {
+  // Both menus as they stand, as in a menu bar: the settings item belongs to both, and one
+  // action appears only once in a menu.
+  popupMenu_ = std::make_unique<QMenu>();
+  popupMenu_->addMenu(applicationMenu_.get());
+  popupMenu_->addMenu(tankMenu_.get());
+
+  for (QMenu* menu : {applicationMenu_.get(), tankMenu_.get(), popupMenu_.get()}) {
     connect(menu, &QMenu::aboutToShow, this, &TankMenus::validate);
   }
   validate();

@@ -1,6 +1,7 @@
 // The tank's two menus ("汐沫" and "鱼缸") with their shortcuts. The same actions are added to
 // the tank window (so every shortcut works while it has focus), to a menu bar that the desktop
-// shows as a global menu where it has one, and to a tray icon where a tray exists. Titles and
+// shows as a global menu where it has one, to a tray icon where a tray exists, and to a popup
+// that holds both menus, for the chrome's menu button. Titles and
 // check marks are validated from the store (and the autostart entry) whenever a menu opens or an
 // action is triggered.
 #pragma once
@@ -34,6 +35,7 @@ class TankMenus : public QObject {
 
   QMenu& applicationMenu() const { return *applicationMenu_; }
   QMenu& tankMenu() const { return *tankMenu_; }
+  QMenu& popupMenu() const { return *popupMenu_; }
   QAction& settingsAction() const { return *settings_; }
   QAction& startAtLoginAction() const { return *startAtLogin_; }
   QAction& hideAction() const { return *hide_; }
@@ -53,7 +55,7 @@ class TankMenus : public QObject {
   void toggleStartAtLogin();
 
   const AquariumStore& store_;
-  std::unique_ptr<QMenu> applicationMenu_, tankMenu_, trayMenu_;
+  std::unique_ptr<QMenu> applicationMenu_, tankMenu_, popupMenu_, trayMenu_;
   std::unique_ptr<QMenuBar> menuBar_;
   QAction *settings_, *startAtLogin_, *hide_, *quit_, *showTank_, *pause_, *fullScreen_, *feed_, *swim_, *pin_;
   QSystemTrayIcon* tray_ = nullptr;

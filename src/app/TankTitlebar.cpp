@@ -2,29 +2,10 @@
 #include "app/TankTitlebar.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
+
+#include "app/ButtonPlate.h"
 
 namespace ximo {
-
-namespace {
-
-// The strip's rounded, translucent black background.
-class StripBackground : public QWidget {
- public:
-  using QWidget::QWidget;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), TankTitlebar::stripRadius, TankTitlebar::stripRadius);
-    painter.fillPath(shape, QColor::fromRgbF(0, 0, 0, 0.39f));
-  }
-};
-
-}  // namespace
 
 TankTitlebar::TankTitlebar()
     : play_(new TitlebarButton), swimmer_(new TitlebarButton), pin_(new TitlebarButton) {}
@@ -38,7 +19,7 @@ TankTitlebar::~TankTitlebar() {
 
 void TankTitlebar::install(TitlebarBand& band, const TankCommands& commands,
                            const AquariumStore& store) {
-  auto* stack = new StripBackground;
+  auto* stack = new ButtonPlate;
   auto* layout = new QHBoxLayout(stack);
   layout->setContentsMargins(inset, 0, inset, 0);
   layout->setSpacing(spacing);

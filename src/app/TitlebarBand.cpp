@@ -1,12 +1,21 @@
-// Layout and window moving of the tank's titlebar.
+// Layout, menu button and window moving of the tank's titlebar.
 #include "app/TitlebarBand.h"
 
+#include <QMouseEvent>
+
+#include "app/ButtonPlate.h"
+#include "app/TankTitlebar.h"
 #include "app/WindowDragHandle.h"
 
 namespace ximo {
 
 TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
-    : QWidget(parent), buttons_(new WindowButtons(this)), title_(new QLabel(this)) {
+    : QWidget(parent),
+      openSettings_(commands.settings),
+      buttons_(new WindowButtons(this)),
+      menuPlate_(new ButtonPlate(this)),
+      menuButton_(new TitlebarButton(menuPlate_)),
+      title_(new QLabel(this)) {
   setFixedHeight(bandHeight);
   new WindowDragHandle(this);
   connect(buttons_->button(WindowButton::Kind::close), &QAbstractButton::clicked, this,
@@ -15,6 +24,15 @@ TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
           [command = commands.hide] { run(command); });
   connect(buttons_->button(WindowButton::Kind::zoom), &QAbstractButton::clicked, this,
           [command = commands.toggleFullScreen] { run(command); });
+
+  // The plate is as tall as the strip's, with the strip's inset around one strip-sized button.
+  const int inset = TankTitlebar::inset;
+  menuPlate_->setFixedSize(TankTitlebar::buttonWidth + 2 * inset, TankTitlebar::buttonHeight);
+  menuButton_->setFixedSize(TankTitlebar::buttonWidth, TankTitlebar::buttonHeight);
+  menuButton_->move(inset, 0);
+  menuButton_->configure("line.3.horizontal", QStringLiteral("菜单"), false);
+  menuButton_->setToolTip(QStringLiteral("菜单"));
+  connect(menuButton_, &QAbstractButton::clicked, this, &TitlebarBand::popUpMenu);
 
   QFont font = title_->font();
   font.setPixelSize(13);
@@ -33,19 +51,51 @@ void TitlebarBand::setAccessory(QWidget* accessory) {
   layoutChildren();
 }
 
+void TitlebarBand::setMenu(QMenu* menu) {
+  menu_ = menu;
+}
+
+void TitlebarBand::setTitle(const QString& title) {
+  fullTitle_ = title;
+  layoutChildren();
+}
+
+void TitlebarBand::popUpMenu() {
+  if (menu_) menu_->popup(menuPlate_->mapToGlobal(QPoint(0, menuPlate_->height() + 2)));
+}
+
 void TitlebarBand::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutChildren();
 }
 
+void TitlebarBand::mousePressEvent(QMouseEvent* event) {
+  // The primary button's presses are the drag handle's; a secondary one opens the settings.
+  if (event->button() == Qt::RightButton) return run(openSettings_);
+  event->ignore();
+}
+
 void TitlebarBand::layoutChildren() {
   buttons_->move(8, (bandHeight - buttons_->height()) / 2);
-  const QSize titleSize = title_->sizeHint();
-  title_->setGeometry((width() - titleSize.width()) / 2, 0, titleSize.width(), bandHeight);
+  menuPlate_->move(buttons_->geometry().right() + 1 + menuGap,
+                   (bandHeight - menuPlate_->height()) / 2);
   if (accessory_) {
     const QSize size = accessory_->size();
     accessory_->move(width() - size.width(), (bandHeight - size.height()) / 2);
   }
+
+  // Centred where there is room; otherwise as near the centre as the free span between the menu
+  // button and the strip allows, elided when even that span is too narrow.
+  const int spanLeft = menuPlate_->geometry().right() + 1 + titleGap;
+  const int spanRight = (accessory_ ? accessory_->x() : width()) - titleGap;
+  const int span = std::max(0, spanRight - spanLeft);
+  const QFontMetrics metrics(title_->font());
+  const QString text = metrics.elidedText(fullTitle_, Qt::ElideRight, span);
+  title_->setText(text);
+  const int titleWidth = std::min(metrics.horizontalAdvance(text), span);
+  const int centred = (width() - titleWidth) / 2;
+  const int left = std::clamp(centred, spanLeft, std::max(spanLeft, spanRight - titleWidth));
+  title_->setGeometry(left, 0, titleWidth, bandHeight);
 }
 
 }  // namespace ximo

@@ -9,6 +9,8 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationSetup.h"
 #include "app/CommandLine.h"
+#include "app/DisplayConnection.h"
+#include "app/PlatformChoice.h"
 #include "app/SingleInstance.h"
 #include "render/TankError.h"
 #include "verify/Verify.h"
@@ -23,6 +25,10 @@ QString failureMessage(const std::exception& error) {
 }
 
 int runTank(int argc, char** argv) {
+  if (!ximo::prepareDisplay(argc, argv)) {
+    std::cerr << ximo::noDisplayMessage << '\n';
+    return 1;
+  }
   ximo::prepareApplication();
   QApplication application(argc, argv);
   ximo::setUpApplication(application);
@@ -34,7 +40,10 @@ int runTank(int argc, char** argv) {
   try {
     delegate.start();
   } catch (const std::exception& error) {
-    QMessageBox::critical(nullptr, QStringLiteral("汐沫"), failureMessage(error));
+    // On standard error too, for a tank started from a terminal or a session log.
+    const QString message = failureMessage(error);
+    std::cerr << message.toStdString() << '\n';
+    QMessageBox::critical(nullptr, QStringLiteral("汐沫"), message);
     return 1;
   }
   instance.listen([&delegate] { delegate.showTank(); });

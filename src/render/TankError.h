@@ -21,7 +21,7 @@ class TankError : public std::exception {
 // The start-up and preview messages of the renderer, the verify run and the launch.
 namespace tankMessage {
 inline constexpr const char* resourceDirectoryMissing = "无法打开应用资源目录。";
-inline constexpr const char* commandQueueFailed = "无法创建 Metal 绘图队列。";
+inline constexpr const char* commandQueueFailed = "无法创建 OpenGL 绘图队列。";
 inline constexpr const char* swimmerModelIncomplete = "泳者模型不完整。";
 inline constexpr const char* swimmerMotionUnreadable = "无法读取泳者动作。";
 inline constexpr const char* strokeDataIncomplete = "划水动作数据不完整。";
@@ -34,9 +34,9 @@ inline constexpr const char* writePreviewFailed = "写入预览失败。";
 // A snapshot's command buffer failed without a message of the backend.
 inline constexpr const char* gpuWorkFailed = "GPU 命令执行失败";
 // The verify run found no headless device.
-inline constexpr const char* metalUnavailable = "Metal 不可用";
+inline constexpr const char* metalUnavailable = "OpenGL 不可用";
 // The windowed launch found no GPU device.
-inline constexpr const char* noGpu = "这台 Mac 需要支持 Metal 才能显示鱼缸。";
+inline constexpr const char* noGpu = "这台电脑需要支持 OpenGL 4.3 才能显示鱼缸。";
 }  // namespace tankMessage
 
 }  // namespace ximo

@@ -165,12 +165,21 @@ void sliderHorizontal3(QPainter& p) {
   fill(p, knobs);
 }
 
+void line3Horizontal(QPainter& p) {
+  QPainterPath lines;
+  for (const qreal y : {6.0, 12.0, 18.0}) {
+    lines.moveTo(4, y);
+    lines.lineTo(20, y);
+  }
+  stroke(p, lines);
+}
+
 struct Entry {
   std::string_view symbol;
   Drawing draw;
 };
 
-constexpr std::array<Entry, 12> drawings{{
+constexpr std::array<Entry, 13> drawings{{
     {"minus", minus},
     {"plus", plus},
     {"water.waves", waterWaves},
@@ -183,6 +192,7 @@ constexpr std::array<Entry, 12> drawings{{
     {"play.fill", playFill},
     {"pause.fill", pauseFill},
     {"slider.horizontal.3", sliderHorizontal3},
+    {"line.3.horizontal", line3Horizontal},
 }};
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Glyph {
   char32_t codePoint;  // Material icon name in the comment
 };
 
-constexpr std::array<Glyph, 12> glyphs{{
+constexpr std::array<Glyph, 13> glyphs{{
     {"minus", 0xe15b},                   // remove
     {"plus", 0xe145},                    // add
     {"water.waves", 0xe176},             // waves
@@ -38,6 +38,7 @@ constexpr std::array<Glyph, 12> glyphs{{
     {"play.fill", 0xe037},               // play_arrow
     {"pause.fill", 0xe034},              // pause
     {"slider.horizontal.3", 0xe429},     // tune
+    {"line.3.horizontal", 0xe5d2},       // menu
 }};
 
 constexpr const char* fontFile =

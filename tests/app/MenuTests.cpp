@@ -11,9 +11,14 @@
 namespace ximo {
 namespace {
 
+// One domain per test: ctest runs the tests of this file in parallel processes.
+std::string domainName() {
+  return std::string("ximo-app-menu-widget-tests.") + testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 class MenuTest : public testing::Test {
  protected:
-  MenuTest() : store_(*Preferences::suite("ximo-app-menu-widget-tests")) {
+  MenuTest() : store_(*Preferences::suite(domainName())) {
     commands_.feedCenter = [this] { calls_ += "feed "; };
     commands_.pause = [this] { calls_ += "pause "; };
     commands_.swim = [this] { calls_ += "swim "; };
@@ -25,7 +30,7 @@ class MenuTest : public testing::Test {
     commands_.quit = [this] { calls_ += "quit "; };
     menus_ = std::make_unique<TankMenus>(store_, commands_);
   }
-  ~MenuTest() override { Preferences::removeDomain("ximo-app-menu-widget-tests"); }
+  ~MenuTest() override { Preferences::removeDomain(domainName()); }
 
   AquariumStore store_;
   TankCommands commands_;
@@ -68,6 +73,18 @@ TEST_F(MenuTest, TitlesItemsAndShortcuts) {
   EXPECT_TRUE(menus_->fullScreenAction().shortcuts().contains(QKeySequence(Qt::Key_F11)));
   EXPECT_TRUE(menus_->swimAction().isCheckable());
   EXPECT_TRUE(menus_->pinAction().isCheckable());
+}
+
+TEST_F(MenuTest, ThePopupHoldsBothMenusAndValidatesWhenItOpens) {
+  const QList<QAction*> entries = menus_->popupMenu().actions();
+  ASSERT_EQ(entries.size(), 2);
+  EXPECT_EQ(entries[0]->menu(), &menus_->applicationMenu());
+  EXPECT_EQ(entries[1]->menu(), &menus_->tankMenu());
+  EXPECT_EQ(entries[0]->text(), QStringLiteral("汐沫"));
+  EXPECT_EQ(entries[1]->text(), QStringLiteral("鱼缸"));
+  store_.setPaused(true);
+  emit menus_->popupMenu().aboutToShow();
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("继续游动"));
 }
 
 TEST_F(MenuTest, OpeningAMenuValidatesTitlesAndCheckMarks) {

@@ -13,11 +13,16 @@
 namespace ximo {
 namespace {
 
+// One domain per test: ctest runs the tests of this file in parallel processes.
+std::string domainName() {
+  return std::string("ximo-app-titlebar-tests.") + testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 const QColor mint = QColor::fromRgbF(0.55f, 0.94f, 0.79f);
 
 class TitlebarTest : public testing::Test {
  protected:
-  TitlebarTest() : store_(*Preferences::suite("ximo-app-titlebar-tests")) {
+  TitlebarTest() : store_(*Preferences::suite(domainName())) {
     commands_.feedCenter = [this] { ++feeds_; };
     commands_.pause = [this] { store_.setPaused(!store_.paused()); };
     commands_.swim = [this] { store_.update([](Configuration& c) { c.swimmer = !c.swimmer; }); };
@@ -31,7 +36,7 @@ class TitlebarTest : public testing::Test {
   }
   ~TitlebarTest() override {
     store_.changed = nullptr;
-    Preferences::removeDomain("ximo-app-titlebar-tests");
+    Preferences::removeDomain(domainName());
   }
 
   QList<TitlebarButton*> stripButtons() const {
@@ -77,6 +82,33 @@ TEST_F(TitlebarTest, StripSitsAtTheRightEndOfAWiderAccessoryView) {
   EXPECT_EQ(view->y(), 1);  // centred in the 28-point band
   band_->resize(500, TitlebarBand::bandHeight);
   EXPECT_EQ(view->geometry().right(), 499);
+}
+
+TEST_F(TitlebarTest, TheMenuButtonFollowsTheLightsAndTheTitleStaysClearOfEverything) {
+  band_->setTitle(QStringLiteral("汐沫"));
+  const QRect lights = band_->windowButtons()->geometry();
+  const QRect menu = band_->menuPlate()->geometry();
+  EXPECT_EQ(menu.left(), lights.right() + 1 + TitlebarBand::menuGap);
+  EXPECT_EQ(band_->menuButton()->symbol(), "line.3.horizontal");
+  EXPECT_EQ(band_->menuButton()->accessibleName(), QStringLiteral("菜单"));
+  for (const int width : {820, 420}) {
+    SCOPED_TRACE(width);
+    band_->resize(width, TitlebarBand::bandHeight);
+    const QRect title = band_->title()->geometry();
+    const QRect strip = titlebar_.view()->geometry();
+    EXPECT_EQ(band_->title()->text(), QStringLiteral("汐沫"));
+    EXPECT_GE(title.width(), band_->title()->sizeHint().width() - 2);
+    EXPECT_FALSE(title.intersects(strip));
+    EXPECT_FALSE(title.intersects(menu));
+    EXPECT_LE(strip.right(), width - 1);
+  }
+  band_->resize(820, TitlebarBand::bandHeight);
+  EXPECT_NEAR(band_->title()->geometry().center().x(), 410, 1);  // centred where there is room
+}
+
+TEST_F(TitlebarTest, ASecondaryClickOnTheBandOpensTheSettings) {
+  QTest::mouseClick(band_.get(), Qt::RightButton, {}, QPoint(300, 14));
+  EXPECT_EQ(settingsOpened_, 1);
 }
 
 TEST_F(TitlebarTest, DefaultConfigurationShowsPinOnSwimmerOffPauseSymbol) {

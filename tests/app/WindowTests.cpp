@@ -477,6 +477,17 @@ TEST_F(TankWindowTest, WithoutOpenGL43TheAlertShowsAndTheProgramQuits) {
   movePointer(box.center().x(), box.center().y());
   key("Return");
   EXPECT_EQ(tank_->waitForExit(10s), 1);
+  EXPECT_EQ(tank_->errorOutput(), "这台电脑需要支持 OpenGL 4.3 才能显示鱼缸。\n");
+}
+
+TEST_F(TankWindowTest, WithoutADisplayOneLineAndStatusOne) {
+  // No display named, and one that refuses the connection (no server listens there).
+  for (const char* display : {"DISPLAY=", "DISPLAY=:9999"}) {
+    SCOPED_TRACE(display);
+    tank_ = launch({}, {display, "WAYLAND_DISPLAY="});
+    EXPECT_EQ(tank_->waitForExit(10s), 1);
+    EXPECT_EQ(tank_->errorOutput(), "汐沫需要图形桌面会话才能运行：无法连接到显示服务器。\n");
+  }
 }
 
 }  // namespace

@@ -60,17 +60,17 @@ void TempHome::writeConfiguration(const std::string& json) const {
 Process::Process(const std::vector<std::string>& arguments, const TempHome& home,
                  const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry; ++entry) {
-    const std::string variable = *entry;
-    if (variable.rfind("XDG_CONFIG_HOME=", 0) == 0 || variable.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
-        variable.rfind("QT_QPA_PLATFORM=", 0) == 0) {
-      continue;
-    }
+  for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+  // Later entries replace earlier ones of the same name.
+  const auto set = [&environment](const std::string& variable) {
+    const std::string name = variable.substr(0, variable.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& e) { return e.rfind(name, 0) == 0; });
     environment.push_back(variable);
-  }
-  environment.push_back("XDG_CONFIG_HOME=" + (home.path() / "config").string());
-  environment.push_back("XDG_RUNTIME_DIR=" + (home.path() / "run").string());
-  environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+  };
+  set("XDG_CONFIG_HOME=" + (home.path() / "config").string());
+  set("XDG_RUNTIME_DIR=" + (home.path() / "run").string());
+  std::erase_if(environment, [](const std::string& e) { return e.rfind("QT_QPA_PLATFORM=", 0) == 0; });
+  for (const std::string& variable : extraEnvironment) set(variable);
   std::vector<char*> argv, envp;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -79,8 +79,17 @@ Process::Process(const std::vector<std::string>& arguments, const TempHome& home
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  static int started = 0;
+  errorFile_ = home.path() / ("stderr-" + std::to_string(++started));
+  posix_spawn_file_actions_addopen(&actions, 2, errorFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
+}
+
+std::string Process::errorOutput() const {
+  std::ifstream file(errorFile_, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 Process::~Process() {

@@ -50,8 +50,11 @@ class Process {
   std::optional<int> waitForExit(std::chrono::milliseconds timeout);
   // User plus system CPU time so far, in seconds.
   double cpuSeconds() const;
+  // What the process wrote on standard error so far.
+  std::string errorOutput() const;
 
  private:
+  std::filesystem::path errorFile_;
   pid_t pid_ = -1;
   std::optional<int> status_;
 };

@@ -34,7 +34,7 @@ struct Case {
 TEST(Construction, FirstFailureInStepOrder) {
   const Case cases[] = {
       {"no command queue", [](RendererKit& k) { k.device->failNext(Failure::commandQueue); },
-       "无法创建 Metal 绘图队列。"},
+       "无法创建 OpenGL 绘图队列。"},
       {"swimmer file too short",
        [](RendererKit& k) { k.resources.write("crawl.bin", std::string(15, '\0')); },
        "泳者模型不完整。"},

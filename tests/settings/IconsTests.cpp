@@ -15,7 +15,7 @@
 namespace ximo {
 namespace {
 
-constexpr std::array<std::string_view, 12> symbols{"minus",
+constexpr std::array<std::string_view, 13> symbols{"minus",
                                                    "plus",
                                                    "water.waves",
                                                    "sun.and.horizon",
@@ -26,7 +26,8 @@ constexpr std::array<std::string_view, 12> symbols{"minus",
                                                    "hand.tap",
                                                    "play.fill",
                                                    "pause.fill",
-                                                   "slider.horizontal.3"};
+                                                   "slider.horizontal.3",
+                                                   "line.3.horizontal"};
 
 // Sum of alpha over the image, and the largest alpha.
 struct Ink {

@@ -10,7 +10,7 @@ namespace ximo {
 namespace {
 
 TEST(ErrorLine, TankErrorsAreQuotedAndEscaped) {
-  EXPECT_EQ(errorLine(TankError("Metal 不可用")), "message(\"Metal 不可用\")");
+  EXPECT_EQ(errorLine(TankError("OpenGL 不可用")), "message(\"OpenGL 不可用\")");
   EXPECT_EQ(errorLine(TankError("a \"b\" c\\d")), "message(\"a \\\"b\\\" c\\\\d\")");
   EXPECT_EQ(errorLine(std::runtime_error("disk full")), "disk full");
 }

@@ -124,7 +124,7 @@ TEST_F(VerifyRun, WithoutAGpuDriver) {
                              "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"}) {
     const ProcessResult result = run({"--verify", (root_ / "never").string()}, hidden);
     EXPECT_EQ(result.status, 1) << hidden;
-    EXPECT_EQ(result.err, "message(\"Metal 不可用\")\n") << hidden;
+    EXPECT_EQ(result.err, "message(\"OpenGL 不可用\")\n") << hidden;
     EXPECT_FALSE(fs::exists(root_ / "never")) << hidden;
   }
 }

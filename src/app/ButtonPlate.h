@@ -1,0 +1,19 @@
+// The rounded, translucent black plate that titlebar buttons sit on, so that they read over a
+// bright tank: behind the strip of tank buttons and behind the menu button.
+#pragma once
+
+#include <QWidget>
+
+namespace ximo {
+
+class ButtonPlate : public QWidget {
+ public:
+  static constexpr double radius = 9;
+
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace ximo
