@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# `cmake --install` into a fresh prefix: the installed program, started by its path and through a
+# symbolic link elsewhere, finds its resources in <prefix>/share/ximo (not the build tree's) and
+# writes the thirteen verify previews; the desktop entry, icons, metadata and manual are in place.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+# cmake --install rewrites the build tree's list of installed files: keep the user's own.
+manifest=$build/install_manifest.txt
+[ -f "$manifest" ] && cp -p "$manifest" "$prefix/manifest"
+restore() {
+  if [ -f "$prefix/manifest" ]; then cp -p "$prefix/manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$prefix"
+}
+trap restore EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+for file in share/applications/ximo.desktop share/icons/hicolor/scalable/apps/ximo.svg \
+  share/icons/hicolor/{48x48,128x128,256x256}/apps/ximo.png share/man/man1/ximo.1.gz \
+  share/ximo/Water.glsl share/ximo/crawl.bin; do
+  [ -s "$prefix/$file" ] || { echo "missing: $file" >&2; exit 1; }
+done
+ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
+png_signature=89504e470d0a1a0a
+[ "$(head -c 8 "$prefix/share/icons/hicolor/48x48/apps/ximo.png" | od -An -tx1 | tr -d ' \n')" = \
+  "$png_signature" ] || { echo "the 48 px icon is not a PNG" >&2; exit 1; }
+
+mkdir "$prefix/elsewhere"
+ln -s "$prefix/bin/ximo" "$prefix/elsewhere/ximo"
+for program in "$prefix/bin/ximo" "$prefix/elsewhere/ximo"; do
+  out=$(mktemp -d "$prefix/out.XXXXXX")
+  lines=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME="$prefix/config" "$program" --verify "$out")
+  [ "$(echo "$lines" | wc -l)" -eq 3 ] || { echo "$program: expected three lines" >&2; exit 1; }
+  [ "$(find "$out" -type f | wc -l)" -eq 13 ] || { echo "$program: expected 13 previews" >&2; exit 1; }
+done
+echo "installed under $prefix: runs and finds its resources"
