@@ -155,6 +155,8 @@ Canvas paintPlantedTank() {
   {
     Canvas middle = backdropLayer();
     paintMiddle(middle);
+    // A little water between the planting and the front glass sets it back from the foreground.
+    hazeLayer(middle, water, 0.07f);
     canvas.composite(middle);
   }
   paintFront(canvas);

@@ -166,6 +166,8 @@ Canvas paintCoralReef() {
     Canvas middle = backdropLayer();
     paintLeftReef(middle);
     paintRightReef(middle);
+    // A little water between the reef and the front glass sets it back from the foreground.
+    hazeLayer(middle, water, 0.07f);
     canvas.composite(middle);
   }
   paintFront(canvas);

@@ -6,6 +6,7 @@
 
 #include "common/CoarseField.h"
 #include "common/Noise.h"
+#include "common/Parallel.h"
 
 namespace ximo::painter {
 
@@ -74,6 +75,21 @@ float caustics(Vec2 p, unsigned seed, float scale, float squash) {
   const float n2 = std::fabs(b(q.x * 1.3f + 5.2f, q.y * 1.3f + 0.3f * a(q.y, q.x)));
   const float c = std::pow(clamp01(1 - n1 * 2.2f), 6.0f) + std::pow(clamp01(1 - n2 * 2.2f), 6.0f);
   return clamp01(c);
+}
+
+void hazeLayer(Canvas& layer, const Water& water, float haze) {
+  const float h = static_cast<float>(layer.height());
+  parallelRows(0, layer.height(), layer.width(), [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      const Color far = water.at((y + 0.5f) / h);
+      for (int x = 0; x < layer.width(); ++x) {
+        Pixel& p = layer.at(x, y);
+        p.r += (far.r * p.a - p.r) * haze;
+        p.g += (far.g * p.a - p.g) * haze;
+        p.b += (far.b * p.a - p.b) * haze;
+      }
+    }
+  });
 }
 
 Canvas backdropLayer() {

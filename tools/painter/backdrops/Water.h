@@ -34,6 +34,9 @@ void paintLightShafts(Canvas& canvas, const Water& water, float strength);
 // a floor seen from the side.
 float caustics(Vec2 p, unsigned seed, float scale, float squash);
 
+// Pushes a whole layer back into the water by `haze` (see Water::haze), keeping its coverage.
+void hazeLayer(Canvas& layer, const Water& water, float haze);
+
 // A transparent canvas of the backdrop size, for a layer that is blurred or hazed on its own.
 Canvas backdropLayer();
 
