@@ -1,28 +1,44 @@
-// AquariumStore: load with fallback, ordered write effects, observer list.
+// AquariumStore: load with fallback (an unreadable record is copied aside first), ordered write
+// effects, observer list.
 #include "model/AquariumStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace ximo {
 
 namespace {
 
-Configuration load(const Preferences& preferences) {
+Configuration load(Preferences& preferences) {
   const auto bytes = preferences.data(AquariumStore::key);
-  if (!bytes) return {};
-  try {
-    return Configuration::decode(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-  } catch (const DecodingError&) {
+  std::string problem;
+  if (bytes) {
+    try {
+      return Configuration::decode(
+          std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    } catch (const DecodingError& error) {
+      problem = error.what();
+    }
+  } else if (preferences.contains(AquariumStore::key)) {
+    problem = "记录不是二进制数据";
+  } else {
     return {};
   }
+  // Kept before anything can overwrite it: the first write of `config` replaces the record.
+  const auto aside = preferences.setAside();
+  std::fprintf(stderr, "汐沫：设置记录 \"%s\" 无法读取（%s），%s改用默认设置。\n",
+               AquariumStore::key, problem.c_str(),
+               aside ? ("已另存为 " + *aside + "，").c_str() : "也无法另存副本，");
+  return {};
 }
 
 }  // namespace
 
 AquariumStore::AquariumStore(Preferences preferences)
-    : preferences_(std::move(preferences)), config_(load(preferences_)) {}
+    : preferences_(std::move(preferences)), config_(load(preferences_)) {
+  preferences_.onSaveFailureChanged([this] { willChange(); });
+}
 
 void AquariumStore::willChange() {
   // A copy, so that an observer may subscribe or unsubscribe while being told.

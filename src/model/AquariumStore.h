@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/Configuration.h"
@@ -19,8 +21,9 @@ class AquariumStore {
   using Observer = std::function<void()>;
   using ObserverToken = std::uint64_t;
 
-  // Loads the configuration from the domain (the default one when nothing readable is stored).
-  // Writes nothing, tells no observer, calls no callback.
+  // Loads the configuration from the domain (the default one when nothing readable is stored; a
+  // stored record that cannot be read is first copied aside, with one line on standard error).
+  // Writes nothing to the domain, tells no observer, calls no callback.
   explicit AquariumStore(Preferences preferences = Preferences::standard());
   AquariumStore(const AquariumStore&) = delete;
   AquariumStore& operator=(const AquariumStore&) = delete;
@@ -38,6 +41,10 @@ class AquariumStore {
   void setFullScreen(bool fullScreen);
   bool paused() const { return paused_; }
   void setPaused(bool paused);
+
+  // Why the configuration could not be saved, in Chinese; nothing while saves succeed. Observers
+  // are told when it changes (from the event loop of the thread that created the store).
+  std::optional<std::string> saveFailure() const { return preferences_.saveFailure(); }
 
   // Asks the shell to resize the tank window to a width in points.
   std::function<void(double)> resizeWindow;

@@ -1,35 +1,71 @@
-// Preferences on QSettings. The only file of the model layer that uses Qt.
+// Preferences: the domain's values in memory, its file read once when it is opened, and its writes
+// handed to a DomainWriter. Save-failure news crosses back to the opening thread through a
+// queued call on a relay object that lives there.
 #include "model/Preferences.h"
 
+#include <cstdio>
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QObject>
+#include <QStandardPaths>
 #include <QString>
 #include <QVariant>
+
+#include "model/DomainFile.h"
+#include "model/DomainWriter.h"
 
 namespace ximo {
 
 namespace {
 
-const char* const organization = "ximo";
 const char* const standardName = "ximo";
 
 QString qtString(const std::string& text) { return QString::fromStdString(text); }
+
+bool nameable(const std::string& name) {
+  return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
+}
+
+// Where QSettings keeps a user-scope domain of the organisation "ximo" on Linux.
+QString domainPath(const std::string& name) {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/ximo/" +
+         qtString(name) + ".conf";
+}
 
 }  // namespace
 
 struct Preferences::Domain {
   std::string name;
-  QSettings settings;
-  bool corrupt = false;  // the file could not be parsed when it was read
+  QString path;
+  QVariantMap values;
+  std::function<void()> observer;
+  // Declared before the writer, so the writer (and its last queued news) goes first.
+  std::unique_ptr<QObject> relay = std::make_unique<QObject>();
+  std::unique_ptr<DomainWriter> writer;
 
-  explicit Domain(const std::string& domainName)
-      : name(domainName),
-        settings(QSettings::NativeFormat, QSettings::UserScope, organization, qtString(domainName)) {
-    settings.allKeys();  // forces the read, so status() tells how it went
-    corrupt = settings.status() == QSettings::FormatError;
+  explicit Domain(const std::string& domainName) : name(domainName), path(domainPath(domainName)) {
+    domainfile::Contents contents = domainfile::read(path);
+    values = std::move(contents.values);
+    if (contents.unreadable) {
+      const auto aside = domainfile::setAside(path);
+      std::fprintf(stderr, "汐沫：设置文件 %s 无法读取，%s改用默认设置。\n", qPrintable(path),
+                   aside ? qPrintable("已另存为 " + *aside + "，") : "也无法另存副本，");
+    }
+    writer = std::make_unique<DomainWriter>(path, [this] {
+      QMetaObject::invokeMethod(
+          relay.get(),
+          [this] {
+            if (observer) observer();
+          },
+          Qt::QueuedConnection);
+    });
+  }
+
+  void set(const std::string& key, QVariant value) {
+    values.insert(qtString(key), std::move(value));
+    writer->write(values);
   }
 };
 
@@ -41,58 +77,60 @@ Preferences::~Preferences() = default;
 Preferences Preferences::standard() { return Preferences(std::make_unique<Domain>(standardName)); }
 
 std::optional<Preferences> Preferences::suite(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
-    return std::nullopt;
-  }
+  if (!nameable(name)) return std::nullopt;
   return Preferences(std::make_unique<Domain>(name));
 }
 
 bool Preferences::removeDomain(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos) return false;
-  const QString path =
-      QSettings(QSettings::NativeFormat, QSettings::UserScope, organization, qtString(name))
-          .fileName();
+  if (!nameable(name)) return false;
+  const QString path = domainPath(name);
   QFile::remove(path);
   QFile::remove(path + ".lock");
   return !QFileInfo::exists(path);
 }
 
 std::optional<Bytes> Preferences::data(const std::string& key) const {
-  const QVariant value = domain_->settings.value(qtString(key));
+  const QVariant value = domain_->values.value(qtString(key));
   if (value.typeId() != QMetaType::QByteArray) return std::nullopt;
   const QByteArray bytes = value.toByteArray();
   return Bytes(bytes.begin(), bytes.end());
 }
 
-void Preferences::prepareWrite() {
-  if (!domain_->corrupt) return;
-  // Keep the unreadable file aside, then start from an empty one: what QSettings made of the
-  // broken file is junk and is not written back.
-  const QString path = domain_->settings.fileName();
-  QString aside = path + ".corrupt";
-  if (QFileInfo::exists(aside)) {
-    aside += "-" + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz");
-  }
-  if (QFile::copy(path, aside)) domain_->settings.clear();
-  domain_->corrupt = false;
+bool Preferences::contains(const std::string& key) const {
+  return domain_->values.contains(qtString(key));
 }
 
 void Preferences::setData(const std::string& key, const Bytes& bytes) {
-  prepareWrite();
-  domain_->settings.setValue(
-      qtString(key),
-      QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-  domain_->settings.sync();
+  domain_->set(key, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                               static_cast<qsizetype>(bytes.size())));
 }
 
 void Preferences::setString(const std::string& key, const std::string& text) {
-  prepareWrite();
-  domain_->settings.setValue(qtString(key), qtString(text));
-  domain_->settings.sync();
+  domain_->set(key, qtString(text));
+}
+
+bool Preferences::flush(std::chrono::milliseconds timeout) {
+  return domain_->writer->flush(timeout);
+}
+
+std::optional<std::string> Preferences::saveFailure() const {
+  return domain_->writer->failure();
+}
+
+void Preferences::onSaveFailureChanged(std::function<void()> observer) {
+  domain_->observer = std::move(observer);
+}
+
+std::optional<std::string> Preferences::setAside() const {
+  const auto aside = domainfile::setAside(domain_->path);
+  if (!aside) return std::nullopt;
+  return aside->toStdString();
 }
 
 const std::string& Preferences::name() const { return domain_->name; }
 
-std::string Preferences::filePath() const { return domain_->settings.fileName().toStdString(); }
+std::string Preferences::filePath() const {
+  return domain_->path.toStdString();
+}
 
 }  // namespace ximo

@@ -1,9 +1,12 @@
-// A named per-user key-value domain holding binary data under string keys, kept on disk by
-// QSettings (an INI file under $XDG_CONFIG_HOME/ximo on Linux). Writes go through a temporary
-// file and a rename; a corrupt domain file is copied aside before it is first rewritten.
+// A named per-user key-value domain holding binary data under string keys, kept in an INI file
+// under $XDG_CONFIG_HOME/ximo (QSettings' layout). The values live in memory; every change is
+// written to disk on a writer thread of the domain's own, through a temporary file and a rename.
+// A domain file that cannot be parsed is copied aside at once and the domain starts empty.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,14 +28,29 @@ class Preferences {
 
   Preferences(Preferences&&) noexcept;
   Preferences& operator=(Preferences&&) noexcept;
+  // Waits a bounded time for the last write to reach the disk.
   ~Preferences();
 
   // The binary data under `key`; nothing when the key is missing or holds anything else.
   std::optional<Bytes> data(const std::string& key) const;
-  // Stores binary data under `key`, replacing what was there, and writes the domain to disk.
+  // Whether `key` holds anything at all.
+  bool contains(const std::string& key) const;
+  // Stores binary data under `key`, replacing what was there, and has the domain written to disk.
   void setData(const std::string& key, const Bytes& bytes);
   // Stores a text value (only tests and foreign writers put strings into a domain).
   void setString(const std::string& key, const std::string& text);
+
+  // Waits until the changes made so far have been written, at most `timeout`. True when they
+  // were, false when the time ran out or the write failed.
+  bool flush(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  // Why the last write failed, in Chinese; nothing while writes succeed.
+  std::optional<std::string> saveFailure() const;
+  // Runs on the thread that opened the domain (from its event loop) when `saveFailure` changes.
+  void onSaveFailureChanged(std::function<void()> observer);
+
+  // Copies the domain file as it is now beside itself (ximo.conf.corrupt, or a numbered sibling
+  // when that exists). The copy's path; nothing when no copy could be made.
+  std::optional<std::string> setAside() const;
 
   // The domain's name and the file that holds it.
   const std::string& name() const;
@@ -41,7 +59,6 @@ class Preferences {
  private:
   struct Domain;
   explicit Preferences(std::unique_ptr<Domain> domain);
-  void prepareWrite();
   std::unique_ptr<Domain> domain_;
 };
 

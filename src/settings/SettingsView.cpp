@@ -110,7 +110,12 @@ void SettingsView::buildHeader() {
   row->addWidget(title, 0, Qt::AlignBottom);
   row->addStretch(1);
   row->addWidget(total_, 0, Qt::AlignBottom);
-  column_->addSpacing(18);
+
+  // The space under the header carries the one quiet line that says saving has failed.
+  saveFailure_ = theme::textLabel({}, theme::uiFont(11), theme::secondaryText(), this);
+  saveFailure_->setObjectName("saveFailure");
+  saveFailure_->setFixedHeight(18);
+  addInset(saveFailure_);
 }
 
 void SettingsView::buildFishList(const std::filesystem::path& resourceDirectory) {
@@ -237,6 +242,7 @@ void SettingsView::refresh() {
   refreshPending_ = false;
   const Configuration config = store_.config();
   total_->setText(QStringLiteral("共 %1 条").arg(config.total()));
+  showSaveFailure();
   groupTabs_->setSelectedIndex(int(group_));
   list_->showCounts(config);
   backdrop_->setSelectedIndex(int(config.habitat.value_or(Habitat::automatic)));
@@ -249,6 +255,15 @@ void SettingsView::refresh() {
   widthSlider_->setSpan(widthSliderSpan(store_.displayedWidth(), store_.screenLimit()));
   // Disabling the slider mid-drag ends the drag, which reports the end of width editing.
   widthSlider_->setEnabled(!store_.isFullScreen());
+}
+
+void SettingsView::showSaveFailure() {
+  const std::optional<std::string> failure = store_.saveFailure();
+  const QString text =
+      failure ? QStringLiteral("设置无法保存：") + QString::fromStdString(*failure) : QString();
+  saveFailure_->setToolTip(text);
+  saveFailure_->setText(
+      saveFailure_->fontMetrics().elidedText(text, Qt::ElideMiddle, panelWidth - 2 * inset));
 }
 
 void SettingsView::selectGroup(FishGroup group) {

@@ -57,6 +57,7 @@ class SettingsView : public QWidget {
 
   void scheduleRefresh();
   void refresh();
+  void showSaveFailure();
   void selectGroup(FishGroup group);
   void step(Species species, int delta);
 
@@ -68,6 +69,7 @@ class SettingsView : public QWidget {
 
   QVBoxLayout* column_ = nullptr;
   QLabel* total_ = nullptr;
+  QLabel* saveFailure_ = nullptr;
   SegmentedControl* groupTabs_ = nullptr;
   SpeciesList* list_ = nullptr;
   SegmentedControl* backdrop_ = nullptr;

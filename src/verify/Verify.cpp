@@ -45,7 +45,13 @@ void advanceEverySpecies(AquariumSimulation& simulation, float aspect, float ima
   for (Species species : allSpecies) simulation.instances(species, aspect, imageRatio, dt);
 }
 
-bool sameStoredConfiguration(const ScratchDomain& domain, const AquariumStore& store) {
+// What reached the scratch domain's file, read back through a fresh domain: the store's writes
+// must have been saved, and a new store over the file must hold an equal configuration.
+bool sameStoredConfiguration(const ScratchDomain& domain, AquariumStore& store) {
+  if (!store.preferences().flush()) {
+    throw CheckFailed("scratch preferences domain written: " +
+                      store.saveFailure().value_or("保存超时"));
+  }
   auto preferences = Preferences::suite(domain.name());
   check(preferences.has_value(), "scratch preferences domain");
   return AquariumStore(std::move(*preferences)).config() == store.config();

@@ -30,7 +30,10 @@ class MenuTest : public testing::Test {
     commands_.quit = [this] { calls_ += "quit "; };
     menus_ = std::make_unique<TankMenus>(store_, commands_);
   }
-  ~MenuTest() override { Preferences::removeDomain(domainName()); }
+  ~MenuTest() override {
+    store_.preferences().flush();  // the last write lands before the domain goes
+    Preferences::removeDomain(domainName());
+  }
 
   AquariumStore store_;
   TankCommands commands_;

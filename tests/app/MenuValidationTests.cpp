@@ -37,6 +37,7 @@ TEST(MenuValidation, TitlesAndChecksFollowTheStore) {
     EXPECT_EQ(state.swimmerChecked, c.swimmer);
     EXPECT_EQ(state.pinChecked, c.pinned);
   }
+  store.preferences().flush();  // the last write lands before the domain goes
   Preferences::removeDomain("ximo-app-menu-tests");
 }
 

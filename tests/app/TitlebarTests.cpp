@@ -36,6 +36,7 @@ class TitlebarTest : public testing::Test {
   }
   ~TitlebarTest() override {
     store_.changed = nullptr;
+    store_.preferences().flush();  // the last write lands before the domain goes
     Preferences::removeDomain(domainName());
   }
 

@@ -2,10 +2,12 @@
 // persistence across processes, corrupt and foreign stored values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -29,9 +31,15 @@ class StoreTest : public ::testing::Test {
   void TearDown() override { Preferences::removeDomain(name_); }
 
   Preferences domain() { return *Preferences::suite(name_); }
-  std::string storedText() {
-    const auto bytes = domain().data(AquariumStore::key);
+  // What a domain holds under the store's key: `storedText` reads the file on disk afresh.
+  static std::string textIn(const Preferences& preferences) {
+    const auto bytes = preferences.data(AquariumStore::key);
     return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
+  }
+  std::string storedText() { return textIn(domain()); }
+  static std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
   }
   void storeBytes(const std::string& text) {
     domain().setData(AquariumStore::key, Bytes(text.begin(), text.end()));
@@ -55,7 +63,7 @@ TEST_F(StoreTest, WriteOrderIsNotifySaveThenChanged) {
   AquariumStore store(domain());
   std::vector<std::string> events;
   store.subscribe([&] { events.push_back("will:" + std::to_string(store.config().total())); });
-  store.changed = [&] { events.push_back("changed:" + storedText()); };
+  store.changed = [&] { events.push_back("changed:" + textIn(store.preferences())); };
   Configuration next = store.config();
   next.counts["cory"] = 5;
   store.setConfig(next);
@@ -117,17 +125,62 @@ TEST_F(StoreTest, PersistsAcrossProcesses) {
   EXPECT_EQ(Configuration::decode(std::string(buffer, read)), config);
 }
 
-TEST_F(StoreTest, UnreadableRecordsGiveDefaultsUntilNextWrite) {
-  const char* unreadable[] = {"not json at all", R"({"counts":{},"lighting":"白昼"})",
-                              R"({"counts":{"tetra":3},"lighting":"白昼","swimmer":true,"pinned":true})"};
-  for (const char* text : unreadable) {
-    storeBytes(text);
+// Records that do not decode: each is copied aside with the file at load (the next free
+// numbered copy, never over an earlier one), reported in one line, and replaced only by the
+// next write; the store starts from the default configuration.
+TEST_F(StoreTest, UnreadableRecordsAreSetAsideAndGiveDefaultsUntilNextWrite) {
+  using namespace std::string_literals;
+  const std::string tail = R"("lens":"近景","swimmer":true,"pinned":true})";
+  const std::string records[] = {
+      R"({"counts":{"tetra":3},"lighting":"白昼","le)",                            // truncated
+      "not json at all",                                                           // no JSON
+      R"({"counts":{"tetra":3},"lighting":"白昼","swimmer":true,"pinned":true})",  // no lens
+      R"({"counts":{},"lighting":"黄昏",)" + tail,                                 // unknown word
+      R"({"counts":{},"lighting":"白昼","lens":"近景","swimmer":"yes","pinned":true})",
+      R"({"counts":{},"lighting":"白昼","lens":"近景","swimmer":true,"pinned":1})",
+      R"({"counts":{},"windowWidth":NaN,"lighting":"白昼",)" + tail,
+      R"({"counts":{},"windowWidth":Infinity,"lighting":"白昼",)" + tail,
+      R"({"counts":{},"windowWidth":1e400,"lighting":"白昼",)" + tail,
+      R"({"counts":{"tetra":18446744073709551616},"lighting":"白昼",)" + tail,  // past int64
+      R"({"counts":{"tetra":2.5},"lighting":"白昼",)" + tail,
+      R"({"counts":{},"lighting":"ÿþ",)" + tail,                             // invalid UTF-8
+      R"({"counts":{"tetra":3})"s + '\0' + R"(,"lighting":"白昼",)" + tail,  // a NUL byte
+      R"({"counts":[3,2],"lighting":"白昼",)" + tail,
+      "",  // and, below, a valid record stored as text instead of bytes
+  };
+  const std::string path = domain().filePath();
+  std::vector<std::string> asides;
+  for (std::size_t n = 0; n <= std::size(records); ++n) {
+    if (n < std::size(records)) {
+      storeBytes(records[n]);
+    } else {
+      domain().setString(AquariumStore::key, Configuration().encode());
+    }
+    const std::string before = fileText(path);
+    const std::string what = n < std::size(records) ? records[n] : "a string";
+    ::testing::internal::CaptureStderr();
     AquariumStore store(domain());
-    EXPECT_EQ(store.config(), Configuration()) << text;
-    EXPECT_EQ(storedText(), text);  // left untouched at load
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.config(), Configuration()) << what;
+    EXPECT_EQ(fileText(path), before) << "left untouched at load: " << what;
+
+    const std::string aside = path + ".corrupt" + (n == 0 ? "" : "." + std::to_string(n));
+    EXPECT_EQ(fileText(aside), before) << what;
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    EXPECT_NE(report.find(aside), std::string::npos) << report;
+    asides.push_back(aside);
+
     store.setConfig(store.config());
+    ASSERT_TRUE(store.preferences().flush());
     EXPECT_EQ(storedText(), Configuration().encode());
   }
+  // Loading the same unreadable file again makes no second copy.
+  storeBytes(records[0]);
+  AquariumStore(domain()).setConfig(Configuration());
+  storeBytes(records[0]);
+  AquariumStore{domain()};
+  EXPECT_FALSE(fs::exists(path + ".corrupt." + std::to_string(std::size(records) + 1)));
+  for (const std::string& aside : asides) fs::remove(aside);
 }
 
 TEST_F(StoreTest, StringInsteadOfBinaryGivesDefaults) {
@@ -150,6 +203,7 @@ TEST_F(StoreTest, LegacyRecordMigratesOnRead) {
 TEST_F(StoreTest, NonFiniteWidthIsKeptInMemoryNotStored) {
   AquariumStore store(domain());
   store.setConfig(Configuration());
+  ASSERT_TRUE(store.preferences().flush());
   const std::string before = storedText();
   int changed = 0;
   store.changed = [&] { ++changed; };
@@ -157,6 +211,7 @@ TEST_F(StoreTest, NonFiniteWidthIsKeptInMemoryNotStored) {
   broken.windowWidth = std::numeric_limits<double>::infinity();
   store.setConfig(broken);
   EXPECT_EQ(changed, 1);
+  ASSERT_TRUE(store.preferences().flush());
   EXPECT_EQ(storedText(), before);
   EXPECT_EQ(store.config().windowWidth, broken.windowWidth);
 }
@@ -169,6 +224,7 @@ TEST_F(StoreTest, CorruptDomainFileIsKeptAsideBeforeRewrite) {
   AquariumStore store(domain());
   EXPECT_EQ(store.config(), Configuration());
   store.setConfig(Configuration());
+  ASSERT_TRUE(store.preferences().flush());
   EXPECT_EQ(AquariumStore(domain()).config(), Configuration());
   // Either QSettings parsed the file (then nothing was lost) or it kept a copy aside.
   if (fs::exists(path + ".corrupt")) {

@@ -2,6 +2,7 @@
 // click writes (always the whole configuration), the width slider's rules, and refreshing after
 // changes made elsewhere.
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -183,8 +184,27 @@ TEST_F(ViewTest, PickersAndSwitchesWriteTheWholeConfiguration) {
 
   EXPECT_EQ(changes, 4);
   // Saved, too: a second store on the domain reads the same record.
+  ASSERT_TRUE(store().preferences().flush());
   AquariumStore reread(*Preferences::suite(domain_));
   EXPECT_EQ(reread.config(), expected);
+}
+
+TEST_F(ViewTest, AFailedSaveShowsOneQuietLineUntilASaveSucceeds) {
+  view();
+  const QSize size = view_->size();
+  EXPECT_EQ(text("saveFailure"), "");
+  const QString file = QString::fromStdString(store().preferences().filePath());
+  QFile::remove(file);
+  ASSERT_TRUE(QDir().mkpath(file));  // a folder where the settings file belongs
+  click("悬浮置顶");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !text("saveFailure").isEmpty(); }, 10000));
+  EXPECT_TRUE(text("saveFailure").startsWith("设置无法保存："))
+      << text("saveFailure").toStdString();
+  EXPECT_EQ(view_->size(), size) << "the line takes the space under the header";
+
+  ASSERT_TRUE(QDir().rmdir(file));
+  click("悬浮置顶");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return text("saveFailure").isEmpty(); }, 10000));
 }
 
 TEST_F(ViewTest, AllDesktopsSwitchLeavesFalseStoredAfterOnAndOff) {

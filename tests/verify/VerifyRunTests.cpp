@@ -119,6 +119,17 @@ TEST_F(VerifyRun, ADirectoryThatCannotBeMadeFailsWithThePlatformsError) {
   EXPECT_EQ(configFiles(), std::vector<std::string>({"ximo"}));  // scratch domain removed
 }
 
+TEST_F(VerifyRun, AScratchDomainThatCannotBeWrittenFailsTheStoredSettingsCheck) {
+  fs::remove_all(root_ / "config/ximo");
+  std::ofstream(root_ / "config/ximo") << "a file where the settings folder belongs";
+  const ProcessResult result = run({"--verify", (root_ / "previews").string()});
+  EXPECT_EQ(result.status, 1);
+  const std::string check = "check failed: scratch preferences domain written: 无法创建设置文件夹 ";
+  EXPECT_NE(result.err.find("\n" + check), std::string::npos) << result.err;
+  EXPECT_EQ(result.err.back(), '\n');
+  EXPECT_EQ(result.out, "");
+}
+
 TEST_F(VerifyRun, WithoutAGpuDriver) {
   for (const char* hidden : {"LIBGL_DRIVERS_PATH=/nonexistent",
                              "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"}) {
