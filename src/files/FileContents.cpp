@@ -1,4 +1,6 @@
-// Whole-file reads through POSIX calls, so that every failure carries errno.
+// Whole-file reads through POSIX calls, so that every failure carries errno. The file is opened
+// without blocking and read only when it is a regular file: a FIFO or a device in a file's place
+// would otherwise hang the reader.
 #include "files/FileContents.h"
 
 #include <fcntl.h>
@@ -13,7 +15,7 @@ namespace ximo {
 namespace {
 
 [[noreturn]] void fail(int error, const std::filesystem::path& path) {
-  throw std::system_error(error, std::generic_category(), path.string());
+  throw std::system_error(error, std::generic_category(), "无法读取文件 " + path.string());
 }
 
 // Closes the descriptor on every way out.
@@ -25,17 +27,20 @@ struct Descriptor {
 }  // namespace
 
 std::string readWholeFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail(errno, path);
   Descriptor descriptor{fd};
 
   struct stat info {};
   if (::fstat(fd, &info) != 0) fail(errno, path);
   if (S_ISDIR(info.st_mode)) fail(EISDIR, path);
+  if (!S_ISREG(info.st_mode)) {
+    throw std::system_error(EINVAL, std::generic_category(),
+                            "无法读取文件 " + path.string() + "（不是普通文件）");
+  }
 
   std::string contents;
-  if (S_ISREG(info.st_mode) && info.st_size > 0)
-    contents.reserve(static_cast<std::size_t>(info.st_size));
+  if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[1 << 16];
   for (;;) {
     const ssize_t count = ::read(fd, chunk, sizeof chunk);

@@ -6,8 +6,8 @@
 
 namespace ximo {
 
-// The file's bytes. Throws std::system_error carrying errno's message and the path (a missing file,
-// a directory, a read error).
+// The file's bytes. Throws std::system_error that names the file in Chinese and carries errno's
+// message (a missing file, a directory or anything else that is not a regular file, a read error).
 std::string readWholeFile(const std::filesystem::path& path);
 
 }  // namespace ximo

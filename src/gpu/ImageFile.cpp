@@ -32,17 +32,18 @@ std::string readImage(const std::filesystem::path& path) {
   try {
     return readWholeFile(path);
   } catch (const std::system_error& error) {
-    throw Error(std::string("cannot open image file: ") + error.what());
+    throw Error(error.what());
   }
 }
 
 [[noreturn]] void undecodable(const std::filesystem::path& path) {
-  throw Error("cannot decode image file " + path.string() + ": " + stbi_failure_reason());
+  throw Error("无法解码图像文件 " + path.string() +
+              "（应为 PNG 或 JPEG 图像）: " + stbi_failure_reason());
 }
 
 int byteCount(const std::string& bytes, const std::filesystem::path& path) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    throw Error("cannot decode image file " + path.string() + ": file too large");
+    throw Error("无法解码图像文件 " + path.string() + "：文件过大");
   }
   return static_cast<int>(bytes.size());
 }

@@ -104,7 +104,7 @@ ShaderLibrarySource readShaderLibrary(const std::filesystem::path& path) {
   try {
     text = readWholeFile(path);
   } catch (const std::system_error& error) {
-    throw Error(std::string("cannot read shader library: ") + error.what());
+    throw Error(error.what());
   }
   return parseShaderLibrary(text, path.filename().string());
 }

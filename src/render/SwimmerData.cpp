@@ -38,6 +38,27 @@ bool floatNumber(const nlohmann::json& value, float& result) {
   return true;
 }
 
+// Every index names a vertex and every pose position (the first three floats of an entry) is
+// finite: the GPU would otherwise read past the poses or draw garbage.
+void checkEntries(std::string_view file, const SwimmerLayout& layout) {
+  for (std::int64_t i = 0; i < layout.indexCount; ++i) {
+    if (word(file, 4 + static_cast<std::size_t>(i)) >= layout.vertexCount) {
+      throw TankError(tankMessage::swimmerModelIncomplete);
+    }
+  }
+  const std::int64_t poses = layout.frames * layout.vertexCount;
+  for (std::int64_t entry = 0; entry < poses; ++entry) {
+    const std::size_t first =
+        static_cast<std::size_t>(layout.poseOffset) / 4 + static_cast<std::size_t>(entry) * 4;
+    for (std::size_t lane = 0; lane < 3; ++lane) {
+      const std::uint32_t bits = word(file, first + lane);
+      float position = 0;
+      std::memcpy(&position, &bits, sizeof position);
+      if (!std::isfinite(position)) throw TankError(tankMessage::swimmerModelIncomplete);
+    }
+  }
+}
+
 }  // namespace
 
 SwimmerLayout swimmerLayout(std::string_view file) {
@@ -53,6 +74,7 @@ SwimmerLayout swimmerLayout(std::string_view file) {
   if (static_cast<std::uint64_t>(blocks->size) != file.size()) unreadable();
   layout.colorOffset = blocks->colorOffset;
   layout.poseOffset = blocks->poseOffset;
+  checkEntries(file, layout);
   return layout;
 }
 

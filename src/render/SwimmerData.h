@@ -28,7 +28,9 @@ struct SwimmerMesh : SwimmerLayout {
 
 // Checks a mesh file's bytes. Throws TankError("泳者模型不完整。") below 16 bytes, and
 // TankError("无法读取泳者动作。") when frames is 0 or the size is not exactly
-// poseOffset + 16 × frames × vertexCount (also when that size does not fit in 64 bits).
+// poseOffset + 16 × frames × vertexCount (also when that size does not fit in 64 bits). An index
+// that is not below vertexCount, or a pose position that is not finite, throws
+// TankError("泳者模型不完整。").
 SwimmerLayout swimmerLayout(std::string_view file);
 
 // Reads "crawl.bin" into one buffer labelled "crawl.bin". A file that cannot be read throws the

@@ -1,5 +1,7 @@
 // The GL texture loader: images the test writes itself, sampled on the GPU for orientation,
 // stored values and mip levels; files it cannot read or decode.
+#include <sys/stat.h>
+
 #include <cmath>
 
 #include "GlTestSupport.h"
@@ -100,6 +102,8 @@ TEST_F(GlTextureLoaderTest, JpegFilesLoadToo) {
 }
 
 TEST_F(GlTextureLoaderTest, MissingAndUndecodableFilesThrowTheBackendsError) {
+  const std::filesystem::path fifo = directory_.path() / "fifo.png";  // would block a plain read
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
     const char* name;
     std::filesystem::path file;
@@ -108,8 +112,9 @@ TEST_F(GlTextureLoaderTest, MissingAndUndecodableFilesThrowTheBackendsError) {
   for (const Case& test :
        {Case{"missing", directory_.path() / "absent.png", "No such file or directory"},
         Case{"not an image", directory_.write("text.png", "this is not a picture"),
-             "cannot decode"},
-        Case{"a directory", directory_.path(), "Is a directory"}}) {
+             "无法解码图像文件"},
+        Case{"a directory", directory_.path(), "Is a directory"},
+        Case{"a FIFO", fifo, "不是普通文件"}}) {
     try {
       device_->makeTextureLoader()->newTexture(test.file, {});
       ADD_FAILURE() << test.name << ": no error";

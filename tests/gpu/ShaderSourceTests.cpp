@@ -91,8 +91,7 @@ TEST(ShaderSource, MissingFunctionsAndFilesThrow) {
     readShaderLibrary("/nonexistent/Water.glsl");
     ADD_FAILURE();
   } catch (const Error& error) {
-    EXPECT_STREQ(error.what(),
-                 "cannot read shader library: /nonexistent/Water.glsl: No such file or directory");
+    EXPECT_STREQ(error.what(), "无法读取文件 /nonexistent/Water.glsl: No such file or directory");
   }
 }
 

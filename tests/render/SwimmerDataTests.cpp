@@ -2,9 +2,11 @@
 // and the shapes of the stroke data; fixtures are written by the tests.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -66,6 +68,36 @@ TEST(SwimmerMeshFile, SizesAreCheckedExactlyAndWithoutOverflow) {
   EXPECT_EQ(layout.frames, 1);
   EXPECT_EQ(layout.colorOffset, 28);
   EXPECT_EQ(layout.poseOffset, 60);
+}
+
+// Contents of a 2-vertex, 3-index, 1-frame mesh: indices must name a vertex and pose positions
+// (the first three floats of each pose entry; the fourth holds a packed normal) must be finite.
+TEST(SwimmerMeshFile, IndicesAndPosePositionsAreChecked) {
+  const auto mesh = [](std::array<std::uint32_t, 3> indices, std::size_t poseWord, float value) {
+    std::string bytes = meshFile(2, 3, 1, 76);
+    std::memcpy(bytes.data() + 16, indices.data(), 12);
+    std::memcpy(bytes.data() + 60 + 4 * poseWord, &value, 4);
+    return bytes;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::string incomplete = "泳者模型不完整。";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"indices 0 and 1, finite poses", mesh({0, 1, 1}, 0, 0.5f), "accepted"},
+      {"index equal to the vertex count", mesh({0, 2, 1}, 0, 0.5f), incomplete},
+      {"index 0xFFFFFFF0", mesh({0xFFFFFFF0, 0, 1}, 0, 0.5f), incomplete},
+      {"NaN x of the first pose", mesh({0, 1, 1}, 0, nan), incomplete},
+      {"infinite z of the second pose", mesh({0, 1, 1}, 6, -inf), incomplete},
+      {"NaN bits in the normal word", mesh({0, 1, 1}, 3, nan), "accepted"},
+  };
+  for (const Case& test : cases) {
+    EXPECT_EQ(failure([&] { swimmerLayout(test.bytes); }), test.expected) << test.name;
+  }
 }
 
 class SwimmerFilesTest : public ::testing::Test {
