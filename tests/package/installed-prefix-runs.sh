@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix: the installed program, started by its path and through a
 # symbolic link elsewhere, finds its resources in <prefix>/share/ximo (not the build tree's) and
-# writes the thirteen verify previews; the desktop entry, icons, metadata and manual are in place.
+# writes the thirteen verify previews; the desktop entry, icons, metadata and manual are in place,
+# and AppStream accepts the installed tree (the metadata's launchable entry is there).
 set -euo pipefail
 build=$1
-prefix=$(mktemp -d)
+root=$(mktemp -d)
+prefix=$root/usr
 # cmake --install rewrites the build tree's list of installed files: keep the user's own.
 manifest=$build/install_manifest.txt
-[ -f "$manifest" ] && cp -p "$manifest" "$prefix/manifest"
+[ -f "$manifest" ] && cp -p "$manifest" "$root/manifest"
 restore() {
-  if [ -f "$prefix/manifest" ]; then cp -p "$prefix/manifest" "$manifest"; else rm -f "$manifest"; fi
-  rm -rf "$prefix"
+  if [ -f "$root/manifest" ]; then cp -p "$root/manifest" "$manifest"; else rm -f "$manifest"; fi
+  rm -rf "$root"
 }
 trap restore EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -24,6 +26,7 @@ ls "$prefix"/share/metainfo/*.metainfo.xml >/dev/null
 png_signature=89504e470d0a1a0a
 [ "$(head -c 8 "$prefix/share/icons/hicolor/48x48/apps/ximo.png" | od -An -tx1 | tr -d ' \n')" = \
   "$png_signature" ] || { echo "the 48 px icon is not a PNG" >&2; exit 1; }
+appstreamcli validate-tree --no-net "$root" >/dev/null
 
 mkdir "$prefix/elsewhere"
 ln -s "$prefix/bin/ximo" "$prefix/elsewhere/ximo"
