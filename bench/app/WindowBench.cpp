@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,7 @@
 #include "app/AppDelegate.h"
 #include "app/ApplicationSetup.h"
 #include "gpu/gl/GlBackend.h"
-#include "model/Preferences.h"
+#include "model/ScratchDomain.h"
 #include "render/TankRenderer.h"
 #include "support/OffscreenView.h"
 #include "support/Scenes.h"
@@ -88,7 +87,7 @@ Span measure(const AppDelegate& delegate, int seconds) {
 // display (the driver and rasterizer threads the window uses); processor ms per frame.
 class HeadlessTank {
  public:
-  HeadlessTank() : domain_("org.ximo.bench.window." + std::to_string(std::random_device{}())) {
+  HeadlessTank() {
     context_.setShareContext(QOpenGLContext::globalShareContext());
     context_.setFormat(QSurfaceFormat::defaultFormat());
     surface_.setFormat(QSurfaceFormat::defaultFormat());
@@ -97,7 +96,7 @@ class HeadlessTank {
     device_ = gpu::gl::makeDeviceForCurrentContext(
         [] { return static_cast<const void*>(QOpenGLContext::currentContext()); });
     if (!device_) return;
-    store_ = std::make_unique<AquariumStore>(std::move(*Preferences::suite(domain_)));
+    store_ = std::make_unique<AquariumStore>(domain_.open());
     renderer_ = std::make_unique<TankRenderer>(device_, *store_, ResourceDirectory::application(),
                                                [this] { return now_; });
   }
@@ -106,7 +105,6 @@ class HeadlessTank {
     renderer_.reset();
     device_.reset();
     store_.reset();
-    Preferences::removeDomain(domain_);
   }
   bool usable() const { return renderer_ != nullptr; }
 
@@ -131,7 +129,7 @@ class HeadlessTank {
   }
 
  private:
-  std::string domain_;
+  const ScratchDomain domain_{"org.ximo.bench.window."};
   QOpenGLContext context_;
   QOffscreenSurface surface_;
   std::shared_ptr<gpu::Device> device_;

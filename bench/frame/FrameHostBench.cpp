@@ -8,6 +8,7 @@
 
 #include "gpu/recording/RecordingDevice.h"
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 #include "render/TankRenderer.h"
 
 namespace ximo {
@@ -46,9 +47,9 @@ class BenchView : public RenderView {
 };
 
 void frame(benchmark::State& state, bool full) {
-  const std::string domain = "bench.frame." + std::to_string(std::rand());
+  const ScratchDomain domain("bench.frame.");
   {
-    AquariumStore store(*Preferences::suite(domain));
+    AquariumStore store(domain.open());
     if (full) {
       store.update([](Configuration& config) {
         for (Species species : allSpecies) config.counts[std::string(rawValue(species))] = 24;
@@ -71,7 +72,6 @@ void frame(benchmark::State& state, bool full) {
       device->log().clear();
     }
   }
-  Preferences::removeDomain(domain);
 }
 
 BENCHMARK_CAPTURE(frame, default_tank, false)->Unit(benchmark::kMicrosecond);

@@ -11,14 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlBackend.h"
 #include "model/AquariumStore.h"
-#include "model/Preferences.h"
+#include "model/ScratchDomain.h"
 #include "render/RenderView.h"
 #include "render/Resources.h"
 #include "render/TankRenderer.h"
@@ -40,12 +39,6 @@ std::string loadAverage() {
   return oneMinute.empty() ? "unknown" : oneMinute;
 }
 
-// Removes the scratch domain however the run ends.
-struct ScratchDomain {
-  std::string name;
-  ~ScratchDomain() { Preferences::removeDomain(name); }
-};
-
 struct Scene {
   const char* name;
   Configuration config;
@@ -63,13 +56,8 @@ int run() {
     std::fprintf(stderr, "no headless OpenGL 4.3 device\n");
     return 1;
   }
-  ScratchDomain scratch{"org.ximo.bench.render." + std::to_string(std::random_device{}())};
-  auto preferences = Preferences::suite(scratch.name);
-  if (!preferences) {
-    std::fprintf(stderr, "cannot open a scratch preferences domain\n");
-    return 1;
-  }
-  AquariumStore store(std::move(*preferences));
+  const ScratchDomain scratch("org.ximo.bench.render.");
+  AquariumStore store(scratch.open());
   double now = 0;
   TankRenderer renderer(device, store, ResourceDirectory(XIMO_RESOURCE_DIR), [&] { return now; });
   bench::OffscreenView view(*device, width, height);

@@ -6,15 +6,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "gpu/gl/GlBackend.h"
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 #include "render/TankError.h"
 #include "render/TankRenderer.h"
 #include "verify/CheckFailed.h"
-#include "verify/ScratchDomain.h"
 
 namespace ximo {
 
@@ -22,6 +23,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// The run's preferences domain: this prefix and a random UUID.
+constexpr std::string_view scratchPrefix = "io.ximo.aquaria.verify.";
+static_assert(scratchPrefix.size() == 23);
 
 constexpr float closeStep = 1.0f / 30.0f;
 constexpr float streamStep = 1.0f / 60.0f;
@@ -66,7 +71,7 @@ void verify(const fs::path& directory) {
   const std::shared_ptr<gpu::Device> device = gpu::gl::systemDefaultDevice();
   if (!device) throw TankError(tankMessage::metalUnavailable);
 
-  const ScratchDomain domain;
+  const ScratchDomain domain(scratchPrefix);
   auto preferences = Preferences::suite(domain.name());
   check(preferences.has_value(), "scratch preferences domain");
   AquariumStore store(std::move(*preferences));

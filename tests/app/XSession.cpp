@@ -38,20 +38,13 @@ void sleepFor(std::chrono::milliseconds duration) {
 }
 
 TempHome::TempHome() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ximo-window-XXXXXX").string();
-  path_ = mkdtemp(pattern.data());
-  std::filesystem::create_directories(path_ / "config");
-  std::filesystem::create_directories(path_ / "run");
-  std::filesystem::permissions(path_ / "run", std::filesystem::perms::owner_all);
-}
-
-TempHome::~TempHome() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+  std::filesystem::create_directories(path() / "config");
+  std::filesystem::create_directories(path() / "run");
+  std::filesystem::permissions(path() / "run", std::filesystem::perms::owner_all);
 }
 
 void TempHome::writeConfiguration(const std::string& json) const {
-  QSettings settings(QString::fromStdString((path_ / "config/ximo/ximo.conf").string()),
+  QSettings settings(QString::fromStdString((path() / "config/ximo/ximo.conf").string()),
                      QSettings::IniFormat);
   settings.setValue("aquarium.v1", QByteArray::fromStdString(json));
   settings.sync();

@@ -16,6 +16,8 @@
 #include <QImage>
 #include <QRect>
 
+#include "TemporaryFolder.h"
+
 namespace ximo::testing {
 
 // Runs a shell command and answers its standard output (empty when it fails).
@@ -25,13 +27,12 @@ std::string shell(const std::string& command);
 class TempHome {
  public:
   TempHome();
-  ~TempHome();
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return folder_.path(); }
   // Writes the configuration's JSON text where the program reads it, and nothing else.
   void writeConfiguration(const std::string& json) const;
 
  private:
-  std::filesystem::path path_;
+  ximo::testing::TemporaryFolder folder_{"window"};
 };
 
 // A running process (the tank, or the window manager).

@@ -1,29 +1,10 @@
 // The GL test helpers.
 #include "GlTestSupport.h"
 
-#include <unistd.h>
 
 #include <fstream>
 
 namespace ximo::gpu::testing {
-
-TemporaryDirectory::TemporaryDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "ximo-gpu-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary directory");
-  path_ = pattern;
-}
-
-TemporaryDirectory::~TemporaryDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::filesystem::path TemporaryDirectory::write(const std::string& name,
-                                                const std::string& contents) const {
-  const auto file = path_ / name;
-  std::ofstream(file, std::ios::binary) << contents;
-  return file;
-}
 
 TextureDescriptor texture(int width, int height, std::uint32_t usage, const std::string& label,
                           PixelFormat format) {
@@ -43,15 +24,6 @@ ColorAttachment clearing(std::shared_ptr<Texture> texture, ClearColor color) {
   attachment.store = StoreAction::store;
   attachment.clearColor = color;
   return attachment;
-}
-
-RenderPipelineDescriptor pipelineOf(const std::string& label, std::shared_ptr<Function> vertex,
-                                    std::shared_ptr<Function> fragment) {
-  RenderPipelineDescriptor descriptor;
-  descriptor.label = label;
-  descriptor.vertexFunction = std::move(vertex);
-  descriptor.fragmentFunction = std::move(fragment);
-  return descriptor;
 }
 
 void GlTest::SetUp() {

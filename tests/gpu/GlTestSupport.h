@@ -12,29 +12,19 @@
 #include <string>
 #include <vector>
 
+#include "PipelineOf.h"
+#include "TemporaryFolder.h"
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlBackend.h"
 
 namespace ximo::gpu::testing {
 
-// A temporary directory removed at the end of the test.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path write(const std::string& name, const std::string& contents) const;
-
- private:
-  std::filesystem::path path_;
-};
+using ximo::testing::pipelineOf;
 
 TextureDescriptor texture(int width, int height, std::uint32_t usage, const std::string& label,
                           PixelFormat format = PixelFormat::bgra8Unorm);
 // Colour attachment 0 cleared to `color` and stored.
 ColorAttachment clearing(std::shared_ptr<Texture> texture, ClearColor color);
-RenderPipelineDescriptor pipelineOf(const std::string& label, std::shared_ptr<Function> vertex,
-                                    std::shared_ptr<Function> fragment);
 
 struct Target {
   std::shared_ptr<Texture> color, depth;
@@ -63,7 +53,7 @@ class GlTest : public ::testing::Test {
 
   std::shared_ptr<Device> device_;
   std::shared_ptr<CommandQueue> queue_;
-  TemporaryDirectory directory_;
+  const ximo::testing::TemporaryFolder directory_{"gpu"};
 };
 
 }  // namespace ximo::gpu::testing

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "PipelineOf.h"
+#include "TemporaryFolder.h"
 #include "gpu/recording/RecordingDevice.h"
 
 namespace ximo::gpu::recording {
@@ -14,14 +16,7 @@ const char* const shaders =
     "#pragma function fishVertex vertex\nvoid main() {}\n"
     "#pragma function fishFragment fragment\nvoid main() {}\n";
 
-RenderPipelineDescriptor pipelineOf(const std::string& label, std::shared_ptr<Function> vertex,
-                                    std::shared_ptr<Function> fragment) {
-  RenderPipelineDescriptor descriptor;
-  descriptor.label = label;
-  descriptor.vertexFunction = std::move(vertex);
-  descriptor.fragmentFunction = std::move(fragment);
-  return descriptor;
-}
+using ximo::testing::pipelineOf;
 
 TextureDescriptor textureOf(int width, int height, std::uint32_t usage, const std::string& label) {
   TextureDescriptor descriptor;
@@ -35,15 +30,9 @@ TextureDescriptor textureOf(int width, int height, std::uint32_t usage, const st
 class RecordingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ =
-        std::filesystem::temp_directory_path() /
-        ("ximo-recording-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
-    std::ofstream(directory_ / "Water.glsl") << shaders;
+    directory_.write("Water.glsl", shaders);
     queue_ = device_.makeCommandQueue();
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::shared_ptr<RenderPipelineState> fin() {
     const auto library = device_.makeLibrary(directory_ / "Water.glsl");
@@ -66,7 +55,7 @@ class RecordingTest : public ::testing::Test {
 
   RecordingDevice device_;
   std::shared_ptr<CommandQueue> queue_;
-  std::filesystem::path directory_;
+  const ximo::testing::TemporaryFolder directory_{"recording"};
 };
 
 class CountingDrawable final : public Drawable {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 namespace {
@@ -24,13 +25,9 @@ class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr) << "tests must not touch real settings";
-    name_ = "test.store." + std::to_string(std::random_device{}()) + "." +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    Preferences::removeDomain(name_);
   }
-  void TearDown() override { Preferences::removeDomain(name_); }
 
-  Preferences domain() { return *Preferences::suite(name_); }
+  Preferences domain() { return scratch_.open(); }
   // What a domain holds under the store's key: `storedText` reads the file on disk afresh.
   static std::string textIn(const Preferences& preferences) {
     const auto bytes = preferences.data(AquariumStore::key);
@@ -45,7 +42,8 @@ class StoreTest : public ::testing::Test {
     domain().setData(AquariumStore::key, Bytes(text.begin(), text.end()));
   }
 
-  std::string name_;
+  const ScratchDomain scratch_{"test.store."};
+  const std::string& name_ = scratch_.name();
 };
 
 TEST_F(StoreTest, EmptyDomainGivesDefaultsAndWritesNothing) {

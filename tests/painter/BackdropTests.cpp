@@ -1,27 +1,24 @@
 // The backdrop pictures: decodable JPEGs of the tank's 2:1 size, a floor low in the picture that
 // differs from the water above it, calm open water in the middle, no holes of black, and
 // identical bytes when painted again.
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <memory>
 #include <string>
 
+#include "ImageReading.h"
 #include "PainterRun.h"
+#include "TemporaryFolder.h"
 
 namespace ximo::painter {
 namespace {
 
 using testing::fileBytes;
 using testing::paintAgain;
+using ximo::testing::TemporaryFolder;
 using testing::resourceDir;
 
-struct Picture {
-  int width = 0, height = 0, channels = 0;
-  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
-  const unsigned char* at(int x, int y) const { return pixels.get() + 3 * (y * width + x); }
+struct Picture : ximo::testing::Image {
   float luma(int x, int y) const {
     const unsigned char* p = at(x, y);
     return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2];
@@ -29,10 +26,7 @@ struct Picture {
 };
 
 Picture load(const std::string& name) {
-  Picture p;
-  const std::string file = (resourceDir() / name).string();
-  p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &p.channels, 3));
-  return p;
+  return {ximo::testing::readImage(resourceDir() / name, 3)};
 }
 
 // Mean absolute step between neighbouring pixels over a band of rows and columns (fractions):
@@ -63,7 +57,7 @@ class Backdrop : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Backdrop, DecodesAtTheTankShape) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels) << stbi_failure_reason();
+  ASSERT_TRUE(p.decoded()) << p.failure;
   EXPECT_EQ(p.width, 2048);
   EXPECT_EQ(p.height, 1024);
   EXPECT_EQ(p.channels, 3);
@@ -71,7 +65,7 @@ TEST_P(Backdrop, DecodesAtTheTankShape) {
 
 TEST_P(Backdrop, FloorIsLowAndMiddleWaterIsCalm) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels);
+  ASSERT_TRUE(p.decoded());
   // The floor (sand, gravel or pebbles) at the bottom is textured; the open water where most
   // fish swim, the central half of the middle band, is much smoother.
   const float floor = busyness(p, 0.9f, 1.0f, 0.0f, 1.0f);
@@ -88,7 +82,7 @@ TEST_P(Backdrop, FloorIsLowAndMiddleWaterIsCalm) {
 
 TEST_P(Backdrop, HasNoHolesOfBlack) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels);
+  ASSERT_TRUE(p.decoded());
   long black = 0;
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x) {
@@ -106,14 +100,13 @@ INSTANTIATE_TEST_SUITE_P(AllHabitats, Backdrop,
                          });
 
 TEST(Backdrops, PaintingAgainGivesTheSameBytes) {
-  const std::filesystem::path again = paintAgain("backdrops");
-  ASSERT_FALSE(again.empty()) << "the painter failed";
+  const TemporaryFolder again("painter-backdrops");
+  ASSERT_TRUE(paintAgain("backdrops", again.path())) << "the painter failed";
   for (const char* name : {"habitat.jpg", "stream.jpg", "reef.jpg"}) {
     const auto built = fileBytes(resourceDir() / name);
     ASSERT_FALSE(built.empty()) << name;
     EXPECT_TRUE(built == fileBytes(again / name)) << name << " differs";
   }
-  std::filesystem::remove_all(again);
 }
 
 }  // namespace

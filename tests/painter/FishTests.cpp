@@ -1,18 +1,16 @@
 // The fish pictures: size and channels, the body filling the species' body ellipse, clear
 // corners and borders, edge colours carried into the transparent area, and identical bytes when
 // painted again.
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "ImageReading.h"
 #include "PainterRun.h"
+#include "TemporaryFolder.h"
 #include "fish/BodyEllipse.h"
 #include "model/Species.h"
 
@@ -21,27 +19,23 @@ namespace {
 
 using testing::fileBytes;
 using testing::paintAgain;
+using ximo::testing::TemporaryFolder;
 using testing::resourceDir;
 
-struct Picture {
-  int width = 0, height = 0, channels = 0;
-  std::unique_ptr<unsigned char, decltype(&stbi_image_free)> pixels{nullptr, stbi_image_free};
-  int alpha(int x, int y) const { return pixels.get()[4 * (y * width + x) + 3]; }
-  const unsigned char* rgb(int x, int y) const { return pixels.get() + 4 * (y * width + x); }
+struct Picture : ximo::testing::Image {
+  int alpha(int x, int y) const { return at(x, y)[3]; }
+  const unsigned char* rgb(int x, int y) const { return at(x, y); }
 };
 
 Picture load(Species species) {
-  Picture p;
-  const std::string file = (resourceDir() / (std::string(rawValue(species)) + ".png")).string();
-  p.pixels.reset(stbi_load(file.c_str(), &p.width, &p.height, &p.channels, 4));
-  return p;
+  return {ximo::testing::readImage(resourceDir() / (std::string(rawValue(species)) + ".png"), 4)};
 }
 
 class FishPicture : public ::testing::TestWithParam<Species> {};
 
 TEST_P(FishPicture, IsAFourChannelImageOfTheFishSize) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels) << stbi_failure_reason();
+  ASSERT_TRUE(p.decoded()) << p.failure;
   EXPECT_EQ(p.width, fishImageWidth);
   EXPECT_EQ(p.height, fishImageHeight);
   EXPECT_EQ(p.channels, 4);
@@ -49,7 +43,7 @@ TEST_P(FishPicture, IsAFourChannelImageOfTheFishSize) {
 
 TEST_P(FishPicture, BodyFillsItsEllipse) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels);
+  ASSERT_TRUE(p.decoded());
   const BodyEllipse e = bodyEllipse(GetParam());
   const int cx = static_cast<int>(e.cx * p.width), cy = static_cast<int>(e.cy * p.height);
   EXPECT_GE(p.alpha(cx, cy), 230) << "body centre";
@@ -68,7 +62,7 @@ TEST_P(FishPicture, BodyFillsItsEllipse) {
 
 TEST_P(FishPicture, CornersAndBorderAreClear) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels);
+  ASSERT_TRUE(p.decoded());
   // Corners: an 8 × 8 block each; the border: no fin may be cut off by the image edge.
   for (const auto& [x0, y0] :
        {std::pair{0, 0}, {p.width - 8, 0}, {0, p.height - 8}, {p.width - 8, p.height - 8}}) {
@@ -90,7 +84,7 @@ TEST_P(FishPicture, CornersAndBorderAreClear) {
 // outline: their colour is close to that of their painted neighbours.
 TEST_P(FishPicture, TransparentPixelsCarryTheEdgeColour) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels);
+  ASSERT_TRUE(p.decoded());
   double difference = 0;
   int count = 0;
   for (int y = 1; y + 1 < p.height; ++y) {
@@ -112,7 +106,7 @@ TEST_P(FishPicture, TransparentPixelsCarryTheEdgeColour) {
 // pixels just inside the picture's edge are clearly more transparent than pixels deep inside it.
 TEST_P(FishPicture, TailFinThinsOutTowardsItsRim) {
   const Picture p = load(GetParam());
-  ASSERT_TRUE(p.pixels);
+  ASSERT_TRUE(p.decoded());
   const BodyEllipse e = bodyEllipse(GetParam());
   const int tailEnd = static_cast<int>((e.cx - e.rx) * p.width) - 12;
   // City-block distance of each painted pixel from the nearest clear one, two sweeps.
@@ -151,15 +145,14 @@ INSTANTIATE_TEST_SUITE_P(AllSpecies, FishPicture, ::testing::ValuesIn(allSpecies
                          [](const auto& info) { return std::string(rawValue(info.param)); });
 
 TEST(FishPictures, PaintingAgainGivesTheSameBytes) {
-  const std::filesystem::path again = paintAgain("fish");
-  ASSERT_FALSE(again.empty()) << "the painter failed";
+  const TemporaryFolder again("painter-fish");
+  ASSERT_TRUE(paintAgain("fish", again.path())) << "the painter failed";
   for (const Species species : allSpecies) {
     const std::string name = std::string(rawValue(species)) + ".png";
     const auto built = fileBytes(resourceDir() / name);
     ASSERT_FALSE(built.empty()) << name;
     EXPECT_TRUE(built == fileBytes(again / name)) << name << " differs";
   }
-  std::filesystem::remove_all(again);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // Shared by the painter's tests: where the painted files are, reading them, and painting a part
-// of them again into a scratch directory to compare.
+// of them again into a temporary folder to compare.
 #pragma once
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,16 +25,11 @@ inline std::vector<unsigned char> fileBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the painter for one part into a fresh scratch directory and returns that directory
-// (empty on failure).
-inline std::filesystem::path paintAgain(const std::string& part) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("ximo-painter-" + part + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
+// Runs the painter for one part into `directory`; false when it fails.
+inline bool paintAgain(const std::string& part, const std::filesystem::path& directory) {
   const std::string command =
-      "'" + painterExecutable().string() + "' '" + dir.string() + "' " + part;
-  if (std::system(command.c_str()) != 0) return {};
-  return dir;
+      "'" + painterExecutable().string() + "' '" + directory.string() + "' " + part;
+  return std::system(command.c_str()) == 0;
 }
 
 }  // namespace ximo::painter::testing

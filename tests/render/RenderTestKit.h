@@ -3,12 +3,12 @@
 #pragma once
 
 #include <memory>
-#include <random>
 #include <string>
 
 #include "ResourceFixture.h"
 #include "gpu/recording/RecordingDevice.h"
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 #include "render/TankRenderer.h"
 
 namespace ximo::testing {
@@ -81,21 +81,11 @@ class FakeView : public RenderView {
 };
 
 // A preferences domain of its own for one test, removed afterwards.
-class ScratchPreferences {
- public:
-  ScratchPreferences() : name_("test.render." + std::to_string(std::random_device{}())) {}
-  ~ScratchPreferences() { Preferences::removeDomain(name_); }
-  Preferences open() const { return *Preferences::suite(name_); }
-
- private:
-  std::string name_;
-};
-
 struct RendererKit {
   ResourceFixture resources;
   std::shared_ptr<gpu::recording::RecordingDevice> device =
       std::make_shared<gpu::recording::RecordingDevice>();
-  ScratchPreferences preferences;
+  ScratchDomain preferences{"test.render."};
   AquariumStore store{preferences.open()};
   FakeView view{*device, 200, 100};
 

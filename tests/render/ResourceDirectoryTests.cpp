@@ -1,8 +1,9 @@
 // Finding the resource directory beside an executable, and naming resources in it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
+
+#include "TemporaryFolder.h"
 
 #include "render/Resources.h"
 #include "render/TankError.h"
@@ -12,15 +13,9 @@ namespace {
 
 class ResourceDirectoryTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "ximo-resources-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    root_ = pattern;
-    std::filesystem::create_directories(root_ / "bin");
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-  std::filesystem::path root_;
+  void SetUp() override { std::filesystem::create_directories(root_ / "bin"); }
+  const testing::TemporaryFolder folder_{"resources"};
+  const std::filesystem::path root_ = folder_.path();
 };
 
 TEST_F(ResourceDirectoryTest, TheBuildTreeComesBeforeTheInstalledDirectory) {

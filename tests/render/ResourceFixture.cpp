@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <random>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -60,9 +59,6 @@ std::string ResourceFixture::strokeData(std::uint32_t frameCount) {
 }
 
 ResourceFixture::ResourceFixture() {
-  std::random_device random;
-  directory_ = fs::temp_directory_path() / ("ximo-resources-" + std::to_string(random()));
-  fs::create_directories(directory_);
   write("crawl.bin", swimmerMesh(vertexCount, indexCount, frames));
   write("hands.json", strokeData(frames));
   writeLibraryWithout({});
@@ -74,13 +70,8 @@ ResourceFixture::ResourceFixture() {
   }
 }
 
-ResourceFixture::~ResourceFixture() {
-  std::error_code ignored;
-  fs::remove_all(directory_, ignored);
-}
-
 void ResourceFixture::write(const std::string& name, const std::string& bytes) const {
-  std::ofstream(path(name), std::ios::binary | std::ios::trunc) << bytes;
+  folder_.write(name, bytes);
 }
 
 void ResourceFixture::remove(const std::string& name) const { fs::remove(path(name)); }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TemporaryFolder.h"
+
 namespace ximo::testing {
 
 class ResourceFixture {
@@ -16,12 +18,9 @@ class ResourceFixture {
   static constexpr std::uint32_t vertexCount = 3, indexCount = 3, frames = 2;
 
   ResourceFixture();
-  ~ResourceFixture();
-  ResourceFixture(const ResourceFixture&) = delete;
-  ResourceFixture& operator=(const ResourceFixture&) = delete;
 
-  const std::filesystem::path& directory() const { return directory_; }
-  std::filesystem::path path(const std::string& name) const { return directory_ / name; }
+  const std::filesystem::path& directory() const { return folder_.path(); }
+  std::filesystem::path path(const std::string& name) const { return folder_ / name; }
 
   void write(const std::string& name, const std::string& bytes) const;
   void remove(const std::string& name) const;
@@ -33,7 +32,7 @@ class ResourceFixture {
   static std::string strokeData(std::uint32_t frameCount);
 
  private:
-  std::filesystem::path directory_;
+  TemporaryFolder folder_{"resources"};
 };
 
 }  // namespace ximo::testing

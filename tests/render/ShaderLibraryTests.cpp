@@ -1,7 +1,6 @@
 // The shader library Water.glsl on the headless GL device: every pipeline links, and the plate,
 // fish and swimmer functions put their pixels where the tank's coordinates say.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TemporaryFolder.h"
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlBackend.h"
 #include "render/FishDetail.h"
@@ -72,12 +72,9 @@ class ShaderLibraryTest : public ::testing::Test {
   // An image file the texture loader reads, from BGRA rows.
   std::shared_ptr<gpu::Texture> texture(const std::string& name, int w, int h,
                                         const std::vector<std::uint8_t>& bgra) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("ximo-shader-test-" + std::to_string(::getpid()) + "-" + name);
-    writePng(file, bgra, w, h);
-    auto loaded = device_->makeTextureLoader()->newTexture(file, {});
-    std::filesystem::remove(file);
-    return loaded;
+    const testing::TemporaryFolder folder("shader-test");
+    writePng(folder / name, bgra, w, h);
+    return device_->makeTextureLoader()->newTexture(folder / name, {});
   }
 
   std::shared_ptr<gpu::Texture> solid(int w, int h, std::array<std::uint8_t, 4> bgra) {

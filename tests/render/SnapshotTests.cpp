@@ -2,8 +2,7 @@
 // and its colours come out in the right order; failures carry their messages.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
+#include "ImageReading.h"
 #include "RenderTestKit.h"
 #include "gpu/gl/GlBackend.h"
 #include "render/TankError.h"
@@ -52,7 +51,7 @@ class Snapshot : public ::testing::Test {
   }
 
   ResourceFixture resources_;
-  ScratchPreferences preferences_;
+  ScratchDomain preferences_{"test.render."};
   AquariumStore store_{preferences_.open()};
   std::shared_ptr<gpu::Device> device_;
   std::unique_ptr<TankRenderer> renderer_;
@@ -65,20 +64,18 @@ TEST_F(Snapshot, SizeOrientationAndByteOrder) {
   for (const Size size : {Size{1400, 700}, Size{1440, 810}, Size{64, 31}}) {
     const auto file = resources_.path("shot.png");
     renderer_->snapshot(file, size.width, size.height);
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(width, size.width);
-    EXPECT_EQ(height, size.height);
-    const unsigned char* top = pixels;
-    const unsigned char* bottom = pixels + (static_cast<std::size_t>(height - 1) * width) * 4;
+    const testing::Image image = testing::readImage(file, 4);
+    ASSERT_TRUE(image.decoded()) << image.failure;
+    EXPECT_EQ(image.width, size.width);
+    EXPECT_EQ(image.height, size.height);
+    const unsigned char* top = image.at(0, 0);
+    const unsigned char* bottom = image.at(0, image.height - 1);
     EXPECT_EQ(top[0], 255);
     EXPECT_NEAR(top[1], 128, 1);
     EXPECT_NEAR(top[2], 64, 1);
     EXPECT_EQ(top[3], 255);
     EXPECT_EQ(bottom[0], 0);
     EXPECT_EQ(bottom[2], 255);
-    stbi_image_free(pixels);
   }
   EXPECT_NEAR(renderer_->simulation().elapsed(), 3.0 / 30, 1e-6);  // 1/30 s per snapshot
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "TemporaryFolder.h"
 #include "gpu/recording/RecordingDevice.h"
 #include "render/SwimmerData.h"
 #include "render/TankError.h"
@@ -102,17 +103,10 @@ TEST(SwimmerMeshFile, IndicesAndPosePositionsAreChecked) {
 
 class SwimmerFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ximo-swimmer-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    directory_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
   std::filesystem::path write(const std::string& name, const std::string& bytes) {
-    std::ofstream(directory_ / name, std::ios::binary) << bytes;
-    return directory_ / name;
+    return folder_.write(name, bytes);
   }
-  std::filesystem::path directory_;
+  const testing::TemporaryFolder folder_{"swimmer"};
   gpu::recording::RecordingDevice device_;
 };
 
@@ -128,7 +122,7 @@ TEST_F(SwimmerFilesTest, TheWholeMeshFileBecomesOneBuffer) {
   EXPECT_EQ(std::memcmp(buffer->contents().data(), bytes.data(), 92), 0);
 
   device_.failNext(gpu::recording::Failure::buffer);
-  EXPECT_EQ(failure([&] { readSwimmerMesh(directory_ / "crawl.bin", device_); }),
+  EXPECT_EQ(failure([&] { readSwimmerMesh(folder_ / "crawl.bin", device_); }),
             "无法读取泳者动作。");
 }
 
@@ -136,9 +130,9 @@ TEST_F(SwimmerFilesTest, MissingFilesThrowThePlatformsErrorNotATankError) {
   for (const char* name : {"crawl.bin", "hands.json"}) {
     try {
       if (std::string(name) == "crawl.bin") {
-        readSwimmerMesh(directory_ / name, device_);
+        readSwimmerMesh(folder_ / name, device_);
       } else {
-        readStrokeData(directory_ / name, 1);
+        readStrokeData(folder_ / name, 1);
       }
       ADD_FAILURE() << name;
     } catch (const TankError&) {

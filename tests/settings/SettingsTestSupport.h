@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 
@@ -20,22 +20,13 @@ class StoreFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr) << "tests must not touch real settings";
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(test.begin(), test.end(), '/', '.');  // parameterised tests: "Name/3"
-    domain_ = "test.settings." + std::to_string(std::random_device{}()) + "." + test;
-    Preferences::removeDomain(domain_);
-    auto preferences = Preferences::suite(domain_);
-    ASSERT_TRUE(preferences.has_value()) << domain_;
-    store_ = std::make_unique<AquariumStore>(std::move(*preferences));
+    store_ = std::make_unique<AquariumStore>(domain_.open());
   }
-  void TearDown() override {
-    store_.reset();
-    Preferences::removeDomain(domain_);
-  }
+  void TearDown() override { store_.reset(); }
 
   AquariumStore& store() { return *store_; }
 
-  std::string domain_;
+  const ScratchDomain domain_{"test.settings."};
   std::unique_ptr<AquariumStore> store_;
 };
 

@@ -185,7 +185,7 @@ TEST_F(ViewTest, PickersAndSwitchesWriteTheWholeConfiguration) {
   EXPECT_EQ(changes, 4);
   // Saved, too: a second store on the domain reads the same record.
   ASSERT_TRUE(store().preferences().flush());
-  AquariumStore reread(*Preferences::suite(domain_));
+  AquariumStore reread(domain_.open());
   EXPECT_EQ(reread.config(), expected);
 }
 

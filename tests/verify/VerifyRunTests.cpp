@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
+
+#include "TemporaryFolder.h"
 
 namespace {
 
@@ -33,11 +33,7 @@ std::string slurp(const fs::path& file) {
 
 class VerifyRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = fs::temp_directory_path() / ("ximo-verify-" + std::to_string(std::random_device{}()));
-    fs::create_directories(root_ / "config/ximo");
-  }
-  void TearDown() override { fs::remove_all(root_); }
+  void SetUp() override { fs::create_directories(root_ / "config/ximo"); }
 
   // Runs the binary with XDG_CONFIG_HOME under the test's folder and extra environment settings.
   ProcessResult run(const std::vector<std::string>& arguments, const std::string& environment = "") {
@@ -62,7 +58,8 @@ class VerifyRun : public ::testing::Test {
     return names;
   }
 
-  fs::path root_;
+  const ximo::testing::TemporaryFolder folder_{"verify"};
+  const fs::path root_ = folder_.path();
 };
 
 TEST_F(VerifyRun, WritesThePreviewsAndLeavesTheUsersSettingsAlone) {

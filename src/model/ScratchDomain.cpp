@@ -1,15 +1,12 @@
-// ScratchDomain: naming and removal of the verify run's preferences domain.
-#include "verify/ScratchDomain.h"
+// ScratchDomain: naming, opening and removal of a private preferences domain.
+#include "model/ScratchDomain.h"
 
 #include <cstdio>
 #include <random>
+#include <stdexcept>
 #include <string_view>
 
-#include "model/Preferences.h"
-
 namespace ximo {
-
-static_assert(std::string_view(ScratchDomain::prefix).size() == 23);
 
 std::string randomUUID() {
   std::random_device source;
@@ -27,8 +24,14 @@ std::string randomUUID() {
   return text;
 }
 
-ScratchDomain::ScratchDomain() : name_(std::string(prefix) + randomUUID()) {}
+ScratchDomain::ScratchDomain(std::string_view prefix) : name_(std::string(prefix) + randomUUID()) {}
 
 ScratchDomain::~ScratchDomain() { Preferences::removeDomain(name_); }
+
+Preferences ScratchDomain::open() const {
+  auto preferences = Preferences::suite(name_);
+  if (!preferences) throw std::invalid_argument("no preferences domain is named " + name_);
+  return std::move(*preferences);
+}
 
 }  // namespace ximo

@@ -1,0 +1,20 @@
+// The descriptor of a test pipeline from two functions, with no blending.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "gpu/Gpu.h"
+
+namespace ximo::testing {
+
+inline gpu::RenderPipelineDescriptor pipelineOf(const std::string& label,
+                                                std::shared_ptr<gpu::Function> vertex,
+                                                std::shared_ptr<gpu::Function> fragment) {
+  return {.label = label,
+          .vertexFunction = std::move(vertex),
+          .fragmentFunction = std::move(fragment),
+          .blend = {}};
+}
+
+}  // namespace ximo::testing
