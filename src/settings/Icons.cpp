@@ -4,10 +4,8 @@
 #include "settings/Icons.h"
 
 #include <QFontDatabase>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <QRawFont>
 #include <QStandardPaths>
 #include <algorithm>
@@ -103,56 +101,6 @@ std::size_t glyphIndex(std::string_view symbol) {
   return std::size_t(it - glyphs.begin());
 }
 
-// Paints a symbol on demand at whatever size and pixel ratio a widget asks for.
-class GlyphIconEngine : public QIconEngine {
- public:
-  GlyphIconEngine(std::string_view symbol, const QColor& color, qreal pixelSize)
-      : symbol_(symbol), color_(color), pixelSize_(pixelSize) {}
-
-  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-    QColor color = color_;
-    if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.35f);
-    // The glyph keeps its proportion to the icon's natural size when drawn larger or smaller.
-    const qreal natural = std::ceil(pixelSize_);
-    const qreal scale = natural > 0 ? std::min(rect.width(), rect.height()) / natural : 0;
-    paintIcon(*painter, QRectF(rect), symbol_, color, pixelSize_ * scale);
-  }
-
-  QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
-    const int natural = int(std::ceil(pixelSize_));
-    return QSize(std::min(size.width(), natural), std::min(size.height(), natural));
-  }
-
-  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
-    const int natural = int(std::ceil(pixelSize_));
-    return {QSize(natural, natural)};
-  }
-
-  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return scaledPixmap(size, mode, state, 1);
-  }
-
-  // `size` is in device pixels; `scale` is the device pixel ratio the pixmap is drawn for.
-  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
-                       qreal scale) override {
-    QPixmap pixmap(size);
-    if (pixmap.isNull() || !(scale > 0)) return pixmap;
-    pixmap.fill(Qt::transparent);
-    pixmap.setDevicePixelRatio(scale);
-    QPainter painter(&pixmap);
-    paint(&painter, QRect(QPoint(0, 0), (QSizeF(size) / scale).toSize()), mode, state);
-    return pixmap;
-  }
-
-  QIconEngine* clone() const override { return new GlyphIconEngine(*this); }
-  QString key() const override { return QStringLiteral("ximo.glyph"); }
-
- private:
-  std::string symbol_;
-  QColor color_;
-  qreal pixelSize_;
-};
-
 }  // namespace
 
 bool iconFontAvailable() {
@@ -170,10 +118,6 @@ QString iconGlyph(std::string_view symbol) {
   const std::size_t index = glyphIndex(symbol);
   if (index == glyphs.size() || !loadedFont().present[index]) return {};
   return QString::fromUcs4(&glyphs[index].codePoint, 1);
-}
-
-QIcon icon(std::string_view symbol, const QColor& color, qreal pixelSize) {
-  return QIcon(new GlyphIconEngine(symbol, color, pixelSize));
 }
 
 void paintIcon(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& color,

@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QIcon>
 #include <QRectF>
 #include <QString>
 #include <string_view>
@@ -17,14 +16,10 @@ namespace ximo {
 // The Material Design icons font at a pixel size; the font is loaded once per process.
 QFont iconFont(qreal pixelSize);
 // The glyph (one character of iconFont()) for a symbol name; empty for an unknown name and when
-// the font is not available (use icon() or paintIcon(), which fall back to vector drawings).
+// the font is not available (use paintIcon(), which falls back to vector drawings).
 QString iconGlyph(std::string_view symbol);
-// An icon drawing the symbol in one colour at a glyph size of `pixelSize` (the em square; the
-// drawing fills about 5/6 of it, as on the Material grid); drawn dimmed in the disabled mode,
-// sharp at any device pixel ratio. An unknown name gives an icon that draws nothing.
-QIcon icon(std::string_view symbol, const QColor& color, qreal pixelSize);
-
-// Draws the symbol's glyph, `pixelSize` high, centred in `box`. `embolden` (pixels) thickens
+// Draws the symbol's glyph, `pixelSize` high (the em square; the drawing fills about 5/6 of it, as
+// on the Material grid), centred in `box`; an unknown name draws nothing. `embolden` (pixels) thickens
 // the strokes, for the heavier weights the single-weight font does not have.
 void paintIcon(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& color,
                qreal pixelSize, qreal embolden = 0);

@@ -1,5 +1,5 @@
 // The icon set: every symbol the program uses has a real glyph in the installed font, icons
-// draw in their colour (dimmer when disabled), the vector fallbacks draw every symbol, and
+// draw in their colour, the vector fallbacks draw every symbol, and
 // unknown names draw nothing without failing.
 #include <gtest/gtest.h>
 
@@ -70,24 +70,21 @@ TEST(Icons, EverySymbolHasAGlyphOfTheInstalledFont) {
   }
 }
 
-TEST(Icons, DrawInTheirColourAndDimmedWhenDisabled) {
+TEST(Icons, DrawInTheirColour) {
   for (std::string_view symbol : symbols) {
-    const QIcon drawn = icon(symbol, QColor(255, 0, 0), 24);
-    const QImage normal = drawn.pixmap(QSize(24, 24), 2.0).toImage();
-    EXPECT_EQ(normal.size(), QSize(48, 48)) << symbol;  // sharp at a device pixel ratio of 2
-    const Ink ink = inkOf(normal);
-    EXPECT_GT(ink.total, 255 * 20) << symbol;
-    // The colour is the one asked for.
+    QImage image = blank();
+    QPainter painter(&image);
+    paintIcon(painter, QRectF(0, 0, 48, 48), symbol, QColor(255, 0, 0), 48);
+    painter.end();
+    EXPECT_GT(inkOf(image).total, 255 * 20) << symbol;
     bool red = false;
-    for (int y = 0; y < normal.height() && !red; ++y) {
-      for (int x = 0; x < normal.width() && !red; ++x) {
-        const QColor c = normal.pixelColor(x, y);
+    for (int y = 0; y < image.height() && !red; ++y) {
+      for (int x = 0; x < image.width() && !red; ++x) {
+        const QColor c = image.pixelColor(x, y);
         red = c.alpha() == 255 && c.red() == 255 && c.green() == 0 && c.blue() == 0;
       }
     }
     EXPECT_TRUE(red) << symbol;
-    const Ink dimmed = inkOf(drawn.pixmap(QSize(24, 24), 2.0, QIcon::Disabled).toImage());
-    EXPECT_LT(dimmed.strongest, ink.strongest / 2) << symbol;
   }
 }
 
@@ -103,7 +100,6 @@ TEST(Icons, FallbackShapesDrawEverySymbol) {
 
 TEST(Icons, UnknownNamesDrawNothing) {
   EXPECT_TRUE(iconGlyph("no.such.symbol").isEmpty());
-  EXPECT_EQ(inkOf(icon("no.such.symbol", Qt::white, 24).pixmap(24, 24).toImage()).total, 0);
   QImage image = blank();
   QPainter painter(&image);
   EXPECT_FALSE(drawIconShape(painter, QRectF(0, 0, 48, 48), "no.such.symbol", Qt::white));
