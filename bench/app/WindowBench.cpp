@@ -3,8 +3,8 @@
 // minute. Then, for the default and the full tank at the launch size and at 1400 × 700 points:
 // frames per second (median and slowest second), processor time per frame, the render scale the
 // cost check settles at and resident memory, beside the processor time per frame of the same
-// scene rendered headless at the same drawable size, so the window's overhead is a ratio from one
-// run. `--rounds N` repeats that table N times, interleaved. Runs itself inside xvfb-run
+// scene rendered headless at the same drawable size (by ximo_bench_render, while the window is
+// paused), so the window's overhead is a ratio from one run. `--rounds N` repeats that table N times, interleaved. Runs itself inside xvfb-run
 // (1440 × 900) with openbox when no display is set; settings go to a temporary folder.
 #include <unistd.h>
 
@@ -19,16 +19,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QProcess>
 #include <QTimer>
 
 #include "app/AppDelegate.h"
 #include "app/ApplicationSetup.h"
-#include "gpu/gl/GlBackend.h"
-#include "model/ScratchDomain.h"
-#include "render/TankRenderer.h"
 #include "support/OffscreenView.h"
 #include "support/Scenes.h"
 
@@ -83,60 +78,18 @@ Span measure(const AppDelegate& delegate, int seconds) {
   return span;
 }
 
-// The same scene drawn offscreen, frame after frame, in a GL context of its own on the window's
-// display (the driver and rasterizer threads the window uses); processor ms per frame.
-class HeadlessTank {
- public:
-  HeadlessTank() {
-    context_.setShareContext(QOpenGLContext::globalShareContext());
-    context_.setFormat(QSurfaceFormat::defaultFormat());
-    surface_.setFormat(QSurfaceFormat::defaultFormat());
-    surface_.create();
-    if (!context_.create() || !context_.makeCurrent(&surface_)) return;
-    device_ = gpu::gl::makeDeviceForCurrentContext(
-        [] { return static_cast<const void*>(QOpenGLContext::currentContext()); });
-    if (!device_) return;
-    store_ = std::make_unique<AquariumStore>(domain_.open());
-    renderer_ = std::make_unique<TankRenderer>(device_, *store_, ResourceDirectory::application(),
-                                               [this] { return now_; });
-  }
-  ~HeadlessTank() {
-    context_.makeCurrent(&surface_);
-    renderer_.reset();
-    device_.reset();
-    store_.reset();
-  }
-  bool usable() const { return renderer_ != nullptr; }
-
-  double processorPerFrame(const Configuration& config, QSize size) {
-    context_.makeCurrent(&surface_);
-    store_->setConfig(config);
-    double perFrame = 0;
-    {
-      bench::OffscreenView view(*device_, size.width(), size.height());
-      constexpr int warmUp = 20, measured = 60;
-      double start = 0;
-      for (int frame = 0; frame < warmUp + measured; ++frame) {
-        if (frame == warmUp) start = bench::processorMilliseconds();
-        now_ += 1.0 / 60.0;
-        renderer_->draw(view);
-        view.waitForFrame();
-      }
-      perFrame = (bench::processorMilliseconds() - start) / measured;
-    }
-    context_.doneCurrent();
-    return perFrame;
-  }
-
- private:
-  const ScratchDomain domain_{"org.ximo.bench.window."};
-  QOpenGLContext context_;
-  QOffscreenSurface surface_;
-  std::shared_ptr<gpu::Device> device_;
-  std::unique_ptr<AquariumStore> store_;
-  std::unique_ptr<TankRenderer> renderer_;
-  double now_ = 0;
-};
+// Processor ms per frame of the same scene rendered offscreen on the headless device at the same
+// drawable size, by the render benchmark in a process of its own (so this one's memory and
+// threads stay the window's); 0 when it cannot run.
+double headlessProcessorPerFrame(const char* scene, QSize pixels) {
+  QProcess render;
+  render.start(QStringLiteral(XIMO_RENDER_BENCH),
+               {QStringLiteral("--scene"), QString::fromLatin1(scene), QStringLiteral("--size"),
+                QStringLiteral("%1x%2").arg(pixels.width()).arg(pixels.height()),
+                QStringLiteral("--processor-only")});
+  if (!render.waitForFinished(120000) || render.exitCode() != 0) return 0;
+  return render.readAllStandardOutput().trimmed().toDouble();
+}
 
 void measureLightAndMemory(AppDelegate& delegate) {
   const QSize size = delegate.window()->size();
@@ -168,7 +121,6 @@ void measureLightAndMemory(AppDelegate& delegate) {
 
 void measureScenes(AppDelegate& delegate, int rounds) {
   const double launchWidth = delegate.window()->width();
-  HeadlessTank headless;
   struct Case {
     const char* scene;
     Configuration config;
@@ -195,7 +147,7 @@ void measureScenes(AppDelegate& delegate, int rounds) {
       const long resident = residentKilobytes();
       delegate.store().setPaused(true);
       runFor(0.5);
-      const double alone = headless.usable() ? headless.processorPerFrame(config, pixels) : 0;
+      const double alone = headlessProcessorPerFrame(c.scene, pixels);
       delegate.store().setPaused(false);
       std::printf("%-8s %4dx%-5d %4dx%-5d %6.1f %7.0f %9.1f %6.2f %7.1f %10.1f %6.2f\n", c.scene,
                   points.width(), points.height(), pixels.width(), pixels.height(), span.median(),

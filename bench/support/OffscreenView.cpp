@@ -48,11 +48,23 @@ void OffscreenView::waitForFrame() const {
   color_->getBytes(pixel, 4, 0, 0, 1, 1);
 }
 
-double processorMilliseconds() {
+namespace {
+
+double usageMilliseconds(int who) {
   rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
+  getrusage(who, &usage);
   const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
   return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+}  // namespace
+
+double processorMilliseconds() {
+  return usageMilliseconds(RUSAGE_SELF);
+}
+
+double threadMilliseconds() {
+  return usageMilliseconds(RUSAGE_THREAD);
 }
 
 }  // namespace ximo::bench

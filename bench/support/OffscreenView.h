@@ -29,5 +29,8 @@ class OffscreenView : public RenderView {
 
 // Processor time of the whole process (every rasterizer thread), in milliseconds.
 double processorMilliseconds();
+// Processor time of the calling thread only: on a software rasterizer, the serial part of a frame
+// (vertex shading and triangle setup run on the thread that submits the draws).
+double threadMilliseconds();
 
 }  // namespace ximo::bench
