@@ -92,7 +92,8 @@ void AppDelegate::configureWindow() {
 void AppDelegate::makeCanvas() {
   powerMonitor_ = std::make_unique<PowerMonitor>();
   canvas_ = new TankCanvas(
-      device_, [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); });
+      device_, [this] { context_->makeCurrent(surface_.get()); },
+      [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); });
   QPointer<AppDelegate> self(this);
   canvas_->delegate = [self](RenderView& view) {
     if (self && self->renderer_) self->renderer_->draw(view);

@@ -1,8 +1,9 @@
-// The tank canvas: drawable textures, presenting, pacing and pointer gestures.
+// The tank canvas: drawable textures, the two ways of presenting, pacing and pointer gestures.
 #include "app/TankCanvas.h"
 
 #include <QMouseEvent>
-#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPainter>
 
 #include "app/DrawableSize.h"
 #include "gpu/gl/GlBackend.h"
@@ -21,43 +22,67 @@ class TankCanvas::Scalable : public ScalableCanvas {
   TankCanvas& canvas_;
 };
 
-// The frame's picture; presenting scales it into the widget's framebuffer.
+// The frame's picture; presenting hands it to the canvas.
 class TankCanvas::CanvasDrawable : public gpu::Drawable {
  public:
-  CanvasDrawable(TankCanvas& canvas, std::shared_ptr<gpu::Texture> texture)
-      : canvas_(canvas), texture_(std::move(texture)) {}
+  CanvasDrawable(TankCanvas& canvas, std::shared_ptr<gpu::Texture> texture, bool direct)
+      : canvas_(canvas), texture_(std::move(texture)), direct_(direct) {}
   std::shared_ptr<gpu::Texture> texture() override { return texture_; }
-  void present() override {
-    const qreal ratio = canvas_.devicePixelRatioF();
-    gpu::gl::blitToFramebuffer(*texture_, canvas_.defaultFramebufferObject(),
-                               qRound(canvas_.width() * ratio), qRound(canvas_.height() * ratio));
-    ++canvas_.framesDrawn_;
-  }
+  void present() override { canvas_.present(*texture_, direct_); }
 
  private:
   TankCanvas& canvas_;
   std::shared_ptr<gpu::Texture> texture_;
+  bool direct_;  // drawn straight into the GL widget's framebuffer
 };
 
-TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device, std::function<bool()> lowPowerMode,
+// The GL widget that fills the canvas on a GPU; pointer input passes through to the canvas.
+class TankCanvas::GlSurface : public QOpenGLWidget {
+ public:
+  explicit GlSurface(TankCanvas& canvas) : QOpenGLWidget(&canvas), canvas_(canvas) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+  }
+
+ protected:
+  void paintGL() override { canvas_.renderFrame(defaultFramebufferObject()); }
+
+ private:
+  TankCanvas& canvas_;
+};
+
+TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device,
+                       std::function<void()> makeDeviceCurrent, std::function<bool()> lowPowerMode,
                        QWidget* parent)
-    : QOpenGLWidget(parent),
+    : QWidget(parent),
       device_(std::move(device)),
+      makeDeviceCurrent_(std::move(makeDeviceCurrent)),
       lowPowerMode_(std::move(lowPowerMode)),
       scalable_(std::make_shared<Scalable>(*this)),
-      pacer_([this] { update(); }) {
+      pacer_([this] { draw(); }),
+      presentation_(presentationFor(device_->name())) {
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::StrongFocus);
-  setUpdateBehavior(QOpenGLWidget::NoPartialUpdate);
+  if (presentation_ == Presentation::glWidget) {
+    surface_ = new GlSurface(*this);
+  } else {
+    setAttribute(Qt::WA_OpaquePaintEvent);  // every pixel is the tank's
+  }
 }
 
 TankCanvas::~TankCanvas() {
   scalable_.reset();
-  makeCurrent();  // the textures are deleted in a context that shares them
+  // The textures are deleted in a context that shares them.
+  if (surface_) {
+    surface_->makeCurrent();
+  } else if (makeDeviceCurrent_) {
+    makeDeviceCurrent_();
+  }
+  frame_.reset();
   colour_.reset();
   depth_.reset();
-  doneCurrent();
+  if (surface_) surface_->doneCurrent();
 }
 
 void TankCanvas::setRenderScale(double scale) {
@@ -78,37 +103,97 @@ void TankCanvas::setPaused(bool paused) {
   }
 }
 
+void TankCanvas::draw() {
+  if (surface_) {
+    surface_->update();
+  } else {
+    frameRequested_ = true;
+    update();
+  }
+}
+
 void TankCanvas::updateResolution() {
   const auto target = ximo::drawableSize(QSizeF(size()), devicePixelRatioF(), renderScale_,
                                          lowPowerMode_ && lowPowerMode_());
   if (target && *target != drawableSize_) drawableSize_ = *target;
 }
 
-bool TankCanvas::ensureTextures() {
-  if (colour_ && colour_->width() == drawableSize_.width() &&
-      colour_->height() == drawableSize_.height()) {
-    return true;
+QSize TankCanvas::framebufferPixels() const {
+  const qreal ratio = devicePixelRatioF();
+  return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
+void TankCanvas::renderFrame(unsigned framebuffer) {
+  framebuffer_ = framebuffer;
+  frame_.reset();  // the pass and the drawable of this frame are made afresh
+  if (delegate) delegate(*this);
+  frame_.reset();
+}
+
+bool TankCanvas::prepareFrame() {
+  if (frame_) return true;
+  const auto make = [this](gpu::PixelFormat format, std::uint32_t usage, gpu::StorageMode storage,
+                           const char* label) {
+    return device_->makeTexture({.format = format,
+                                 .width = drawableSize_.width(),
+                                 .height = drawableSize_.height(),
+                                 .usage = usage,
+                                 .storage = storage,
+                                 .label = label});
+  };
+  if (!depth_ || depth_->width() != drawableSize_.width() ||
+      depth_->height() != drawableSize_.height()) {
+    depth_ = make(gpu::PixelFormat::depth32Float, gpu::textureUsageRenderTarget,
+                  gpu::StorageMode::private_, "canvas depth");
+    if (!depth_) return false;
   }
-  gpu::TextureDescriptor descriptor{
-      .format = gpu::PixelFormat::bgra8Unorm,
-      .width = drawableSize_.width(),
-      .height = drawableSize_.height(),
-      .usage = gpu::textureUsageRenderTarget | gpu::textureUsageShaderRead,
-      .storage = gpu::StorageMode::private_,
-      .label = "canvas drawable"};
-  colour_ = device_->makeTexture(descriptor);
-  descriptor.format = gpu::PixelFormat::depth32Float;
-  descriptor.usage = gpu::textureUsageRenderTarget;
-  descriptor.label = "canvas depth";
-  depth_ = device_->makeTexture(descriptor);
-  if (!colour_ || !depth_) colour_.reset(), depth_.reset();
-  return colour_ != nullptr;
+  // At full size a GL widget's frame is drawn straight into its framebuffer: no copy of the
+  // picture, and no drawable texture is kept.
+  std::shared_ptr<gpu::Texture> target;
+  if (surface_ && drawableSize_ == framebufferPixels()) {
+    target = gpu::gl::framebufferTexture(*depth_, framebuffer_, drawableSize_.width(),
+                                         drawableSize_.height());
+  }
+  const bool direct = target != nullptr;
+  if (direct) {
+    colour_.reset();
+  } else {
+    if (!colour_ || colour_->width() != drawableSize_.width() ||
+        colour_->height() != drawableSize_.height()) {
+      // A picture read back must be readable by the processor.
+      colour_ = make(gpu::PixelFormat::bgra8Unorm,
+                     gpu::textureUsageRenderTarget | gpu::textureUsageShaderRead,
+                     surface_ ? gpu::StorageMode::private_ : gpu::StorageMode::shared,
+                     "canvas drawable");
+      if (!colour_) return false;
+    }
+    target = colour_;
+  }
+  frame_ = std::make_shared<CanvasDrawable>(*this, std::move(target), direct);
+  return true;
+}
+
+void TankCanvas::present(const gpu::Texture& picture, bool direct) {
+  if (surface_) {
+    if (!direct) {
+      const QSize pixels = framebufferPixels();
+      gpu::gl::blitToFramebuffer(picture, framebuffer_, pixels.width(), pixels.height());
+    }
+  } else {
+    if (picture_.size() != QSize(picture.width(), picture.height())) {
+      picture_ = QImage(picture.width(), picture.height(), QImage::Format_RGB32);
+    }
+    // Rows top to bottom, bytes blue, green, red, alpha: the image's own layout.
+    picture.getBytes(picture_.bits(), static_cast<std::size_t>(picture_.bytesPerLine()), 0, 0,
+                     picture.width(), picture.height());
+  }
+  ++framesDrawn_;
 }
 
 std::optional<gpu::RenderPassDescriptor> TankCanvas::currentRenderPassDescriptor() {
-  if (!ensureTextures()) return std::nullopt;
+  if (!prepareFrame()) return std::nullopt;
   return gpu::RenderPassDescriptor{
-      .color = {.texture = colour_,
+      .color = {.texture = frame_->texture(),
                 .load = gpu::LoadAction::clear,
                 .store = gpu::StoreAction::store,
                 .clearColor = {0.01, 0.04, 0.04, 1}},
@@ -124,20 +209,34 @@ std::weak_ptr<ScalableCanvas> TankCanvas::tankCanvas() {
 }
 
 std::shared_ptr<gpu::Drawable> TankCanvas::currentDrawable() {
-  if (!ensureTextures()) return nullptr;
-  return std::make_shared<CanvasDrawable>(*this, colour_);
+  if (!prepareFrame()) return nullptr;
+  return frame_;
 }
 
-void TankCanvas::initializeGL() {
-  updateResolution();
-}
-
-void TankCanvas::paintGL() {
-  if (delegate) delegate(*this);
+void TankCanvas::paintEvent(QPaintEvent*) {
+  if (surface_) return;
+  if (frameRequested_ && makeDeviceCurrent_) {
+    frameRequested_ = false;
+    makeDeviceCurrent_();
+    renderFrame(0);
+  }
+  QPainter painter(this);
+  if (picture_.isNull()) {
+    painter.fillRect(rect(), QColor::fromRgbF(0.01f, 0.04f, 0.04f));
+    return;
+  }
+  if (picture_.size() == framebufferPixels()) {
+    picture_.setDevicePixelRatio(devicePixelRatioF());
+    painter.drawImage(QPointF(0, 0), picture_);
+  } else {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRectF(rect()), picture_);
+  }
 }
 
 void TankCanvas::resizeEvent(QResizeEvent* event) {
-  QOpenGLWidget::resizeEvent(event);
+  QWidget::resizeEvent(event);
+  if (surface_) surface_->setGeometry(rect());
   updateResolution();
 }
 

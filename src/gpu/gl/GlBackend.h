@@ -1,6 +1,7 @@
 // The OpenGL backend's public entry points: the headless device (raw EGL, no display), a device on
-// the GL context current in the caller (the window's), and presenting a colour texture of this
-// backend in a GL framebuffer. Nothing here includes GL or EGL headers.
+// the GL context current in the caller (the window's), and presenting in a GL framebuffer (a colour
+// texture of this backend blitted there, or the framebuffer's own texture drawn into). Nothing
+// here includes GL or EGL headers.
 #pragma once
 
 #include <functional>
@@ -34,5 +35,12 @@ std::shared_ptr<Device> makeDeviceForCurrentContext(CurrentContext currentContex
 // the widget's default framebuffer object), scaled to width × height with linear filtering. Other
 // GL state it touches is restored. Does nothing for a texture of another backend.
 void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, int height);
+
+// The colour texture behind `framebuffer` as a render target, so a frame can be drawn straight
+// into it instead of being blitted there: only when its colour attachment is a 2D RGBA8 texture
+// of exactly width × height, else empty. `companion` is any texture of the device to draw with.
+// The texture stays the framebuffer owner's; it is never deleted through the result.
+std::shared_ptr<Texture> framebufferTexture(const Texture& companion, unsigned framebuffer,
+                                           int width, int height);
 
 }  // namespace ximo::gpu::gl

@@ -1,4 +1,5 @@
-// Presenting a colour texture in a GL framebuffer: one full-screen triangle sampling it linearly.
+// Presenting in a GL framebuffer: a colour texture drawn into it as one full-screen triangle
+// sampling linearly, or the framebuffer's own colour texture rendered into directly.
 #include "gpu/gl/GlBlit.h"
 
 #include <string_view>
@@ -55,6 +56,42 @@ void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, 
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDeleteVertexArrays(1, &vertexArray);
+}
+
+std::shared_ptr<Texture> framebufferTexture(const Texture& companion, unsigned framebuffer,
+                                           int width, int height) {
+  const auto* sibling = dynamic_cast<const GlTexture*>(&companion);
+  if (!sibling || width <= 0 || height <= 0) return nullptr;
+  Context& context = *sibling->context();
+  context.makeCurrent();
+  BindingGuard guard;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+  GLint type = GL_NONE, name = 0, level = -1;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+  if (type != GL_TEXTURE) return nullptr;
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &name);
+  glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                        GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_LEVEL, &level);
+  if (name == 0 || level != 0 || !glIsTexture(static_cast<GLuint>(name))) return nullptr;
+  // Only a plain 2D RGBA8 texture of exactly the asked size is drawn into directly.
+  context.clearErrors();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+  if (context.takeErrors()) return nullptr;  // not a 2D texture
+  GLint textureWidth = 0, textureHeight = 0, format = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &textureWidth);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &textureHeight);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+  if (textureWidth != width || textureHeight != height || format != GL_RGBA8) return nullptr;
+  return GlTexture::borrow(sibling->context(), static_cast<GLuint>(name),
+                           {.format = PixelFormat::bgra8Unorm,
+                            .width = width,
+                            .height = height,
+                            .usage = textureUsageRenderTarget,
+                            .storage = StorageMode::private_,
+                            .label = "window framebuffer"});
 }
 
 }  // namespace ximo::gpu::gl

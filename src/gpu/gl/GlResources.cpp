@@ -89,7 +89,15 @@ std::shared_ptr<GlTexture> GlTexture::make(std::shared_ptr<Context> context,
   return std::make_shared<GlTexture>(std::move(context), name, descriptor);
 }
 
+std::shared_ptr<GlTexture> GlTexture::borrow(std::shared_ptr<Context> context, GLuint name,
+                                             const TextureDescriptor& descriptor) {
+  auto texture = std::make_shared<GlTexture>(std::move(context), name, descriptor);
+  texture->owned_ = false;
+  return texture;
+}
+
 GlTexture::~GlTexture() {
+  if (!owned_) return;
   context_->makeCurrent();
   glDeleteTextures(1, &name_);
 }

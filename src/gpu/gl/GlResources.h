@@ -35,6 +35,9 @@ class GlTexture final : public Texture {
                                          const TextureDescriptor& descriptor, bool sRGB = false);
   GlTexture(std::shared_ptr<Context> context, GLuint name, const TextureDescriptor& descriptor)
       : context_(std::move(context)), name_(name), descriptor_(descriptor) {}
+  // A texture that someone else owns (the window's framebuffer texture): never deleted here.
+  static std::shared_ptr<GlTexture> borrow(std::shared_ptr<Context> context, GLuint name,
+                                           const TextureDescriptor& descriptor);
   ~GlTexture() override;
 
   int width() const override { return descriptor_.width; }
@@ -52,6 +55,7 @@ class GlTexture final : public Texture {
   std::shared_ptr<Context> context_;
   GLuint name_;
   TextureDescriptor descriptor_;
+  bool owned_ = true;
 };
 
 class GlDepthStencilState final : public DepthStencilState {
