@@ -21,7 +21,7 @@ float highlight(float diffuse) {
   return d8 * d4 * d2;
 }
 
-// A small polyp on a jittered grid of 9-pixel cells: how much of the pixel it covers, how far
+// A small polyp on a jittered grid of 10-pixel cells: how much of the pixel it covers, how far
 // out from its mouth the pixel lies (0 centre … 1 rim) and which colour it takes.
 struct Polyp {
   float cover = 0, ring = 0;
@@ -29,7 +29,7 @@ struct Polyp {
 };
 
 Polyp polypAt(Vec2 p, unsigned seed, float density) {
-  constexpr float cell = 9;
+  constexpr float cell = 10;
   const float gx = std::floor(p.x / cell), gy = std::floor(p.y / cell);
   Polyp out;
   for (int dy = -1; dy <= 1; ++dy) {
@@ -41,7 +41,7 @@ Polyp polypAt(Vec2 p, unsigned seed, float density) {
       if (hash01(i, j, seed + 21) > density * smoothstep(0.35f, 0.8f, colony)) continue;
       const Vec2 centre{(gx + dx + 0.25f + 0.5f * hash01(i, j, seed + 22)) * cell,
                         (gy + dy + 0.25f + 0.5f * hash01(i, j, seed + 23)) * cell};
-      const float radius = 2.2f + 1.6f * hash01(i, j, seed + 24);
+      const float radius = 2.5f + 1.9f * hash01(i, j, seed + 24);
       const float r = length(p - centre);
       const float cover = smoothstep(radius + 0.7f, radius - 0.5f, r);
       if (cover > out.cover) out = {cover, r / radius, hash(i / 4, j / 3, seed + 25)};
