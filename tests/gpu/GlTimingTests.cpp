@@ -1,6 +1,8 @@
 // GPU times of committed command buffers: read from timestamp queries without waiting, handed to
-// the completion handlers on the calling thread, positive and in commit order.
+// the completion handlers on the calling thread, positive and in commit order, and covering the
+// presenting of the frame.
 #include <chrono>
+#include <thread>
 
 #include "GlTestSupport.h"
 
@@ -43,6 +45,13 @@ class GlTimingTest : public GlTest {
   Target frame_;
 };
 
+// A drawable whose presenting takes a known time, like reading a frame back.
+struct SlowDrawable : Drawable {
+  std::shared_ptr<Texture> picture;
+  std::shared_ptr<Texture> texture() override { return picture; }
+  void present() override { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+};
+
 TEST_F(GlTimingTest, HandlersGetPositiveTimesInCommitOrder) {
   std::vector<Times> times(3);
   std::vector<std::shared_ptr<CommandBuffer>> committed;
@@ -59,6 +68,27 @@ TEST_F(GlTimingTest, HandlersGetPositiveTimesInCommitOrder) {
       EXPECT_GE(times[i].start, times[i - 1].end) << i;
     }
   }
+}
+
+TEST_F(GlTimingTest, TheFramesTimeIncludesPresentingIt) {
+  Times times;
+  auto commandBuffer = queue_->makeCommandBuffer();
+  const Target target = this->target(64, 64);
+  RenderPassDescriptor pass;
+  pass.color = clearing(target.color, {0, 0, 0, 1});
+  commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
+  auto drawable = std::make_shared<SlowDrawable>();
+  drawable->picture = target.color;
+  commandBuffer->presentDrawable(drawable);
+  commandBuffer->addCompletedHandler([&times](CommandBuffer& done) {
+    times.start = done.gpuStartTime();
+    times.end = done.gpuEndTime();
+    ++times.calls;
+  });
+  commandBuffer->commit();
+  commandBuffer->waitUntilCompleted();
+  ASSERT_EQ(times.calls, 1);
+  EXPECT_GE(times.end - times.start, 0.04);
 }
 
 TEST_F(GlTimingTest, LaterCommandBuffersCompleteEarlierOnesWithoutWaiting) {

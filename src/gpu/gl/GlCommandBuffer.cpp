@@ -1,5 +1,6 @@
 // Recording encoder calls into a command buffer, and committing it: inline bytes go up in one
-// staging upload, the passes run between two GL_TIMESTAMP queries, and the drawables are presented.
+// staging upload, and the passes and the presenting of the drawables run between two GL_TIMESTAMP
+// queries.
 #include "gpu/gl/GlCommandBuffer.h"
 
 #include "gpu/gl/GlShaderCompiler.h"
@@ -119,14 +120,15 @@ void GlCommandBuffer::submit() {
     }
     glBindVertexArray(0);
     glDeleteVertexArrays(1, &vertexArray);
-    if (timed) glQueryCounter(queries_[1], GL_TIMESTAMP);
   }
-  glFlush();
-  if (auto errors = context_->takeErrors()) report(*errors);
   // What the work referred to is no longer needed once GL has the commands.
   passes_.clear();
   inlineBytes_.clear();
+  // The frame's time includes presenting it (a blit, or a read-back on a software rasterizer).
   presentDrawables();
+  if (queries_[0] != 0) glQueryCounter(queries_[1], GL_TIMESTAMP);
+  glFlush();
+  if (auto errors = context_->takeErrors()) report(*errors);
   context_->track(self());
 }
 
