@@ -11,8 +11,11 @@ WindowDragHandle::WindowDragHandle(QWidget* handle) : QObject(handle), handle_(h
 
 bool WindowDragHandle::eventFilter(QObject* watched, QEvent* event) {
   if (watched != handle_) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+    return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
       if (mouse->button() != Qt::LeftButton) return false;
       drag_.press(mouse->scenePosition());
