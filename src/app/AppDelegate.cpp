@@ -17,6 +17,16 @@ AppDelegate::AppDelegate() {
   frameSaveTimer_.setSingleShot(true);
   frameSaveTimer_.setInterval(500);
   connect(&frameSaveTimer_, &QTimer::timeout, this, &AppDelegate::saveFrame);
+  fullScreenDeadline_.setSingleShot(true);
+  fullScreenDeadline_.setInterval(fullScreenDeadlineMs);
+  connect(&fullScreenDeadline_, &QTimer::timeout, this, [this] {
+    if (!window_->fullScreenConfirmed()) windowDidFailToEnterFullScreen();
+  });
+  outsideResizeTimer_.setSingleShot(true);
+  outsideResizeTimer_.setInterval(resizeSettleMs);
+  connect(&outsideResizeTimer_, &QTimer::timeout, this, &AppDelegate::windowDidEndOutsideResize);
+  panelFollowTimer_.setSingleShot(true);
+  connect(&panelFollowTimer_, &QTimer::timeout, this, &AppDelegate::repositionVisibleSettings);
 }
 
 AppDelegate::~AppDelegate() {

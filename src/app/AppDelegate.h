@@ -36,6 +36,8 @@ class AppDelegate : public QObject {
  public:
   static constexpr double hoverDelay = 3.2;  // seconds until the chrome is first re-evaluated
   static constexpr const char* frameKey = "XimoTank";
+  static constexpr int fullScreenDeadlineMs = 2500;  // for the window manager to take the window
+  static constexpr int resizeSettleMs = 250;  // a window manager's resize counts as ended after
 
   AppDelegate();
   ~AppDelegate() override;
@@ -64,6 +66,11 @@ class AppDelegate : public QObject {
   void windowDidEndLiveResize();
   void windowWillEnterFullScreen();
   void windowDidExitFullScreen();
+  void windowDidFailToEnterFullScreen();
+  // A resize that did not come from our grips or from resizeTank(): once it has settled, a frame
+  // off 2:1 is brought back to 2:1 the way resizeTank() does, and its width is stored.
+  void windowDidEndOutsideResize();
+  bool offTwoToOne() const;
   void positionSettings(SettingsPanel& panel);
   void repositionVisibleSettings();
 
@@ -127,6 +134,9 @@ class AppDelegate : public QObject {
   bool floating_ = false;
   bool onAllDesktops_ = false;
   QTimer frameSaveTimer_;
+  QTimer fullScreenDeadline_;
+  QTimer outsideResizeTimer_;
+  QTimer panelFollowTimer_;  // re-places the panel at most once a frame while the tank moves
 };
 
 }  // namespace ximo

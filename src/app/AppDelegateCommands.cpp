@@ -71,6 +71,10 @@ void AppDelegate::toggleTankFullScreen() {
   }
   windowWillEnterFullScreen();
   window_->showFullScreen();
+  // Qt takes the request as done at once; on X11 only the window manager's state says so.
+  if (window_->fullScreenNeedsConfirmation() && !window_->fullScreenConfirmed()) {
+    fullScreenDeadline_.start();
+  }
 }
 
 void AppDelegate::settings() {

@@ -50,6 +50,10 @@ void AppDelegate::makeDevice() {
 void AppDelegate::setupMenu() {
   menus_ = std::make_unique<TankMenus>(store_, commands());
   menus_->installGlobalMenus(appIcon());
+  if (!pinningSupported()) {
+    menus_->pinAction().setEnabled(false);
+    menus_->pinAction().setToolTip(pinningUnsupportedReason());
+  }
 }
 
 void AppDelegate::makeWindow() {
@@ -82,6 +86,9 @@ void AppDelegate::configureWindow() {
     if (fullScreen && !store_.isFullScreen()) windowWillEnterFullScreen();
     if (!fullScreen && store_.isFullScreen()) windowDidExitFullScreen();
   });
+  connect(&window, &AquariumWindow::windowManagerStateChanged, this, [this] {
+    if (window_->fullScreenConfirmed()) fullScreenDeadline_.stop();
+  });
   connect(&window, &AquariumWindow::closing, this, [] { QCoreApplication::quit(); });
 
   // The frame of an earlier run replaces the opening rectangle.
@@ -112,6 +119,10 @@ void AppDelegate::installTitlebar() {
   band_->setMenu(&menus_->popupMenu());
   window_->content().setTitlebar(band_);
   tankTitlebar_.install(*band_, commands(), store_);
+  if (!pinningSupported()) {
+    tankTitlebar_.pin().setEnabled(false);
+    tankTitlebar_.pin().setToolTip(pinningUnsupportedReason());
+  }
 }
 
 void AppDelegate::installPointerMonitor() {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <cstdlib>
 
 #include "app/DesktopPlacement.h"
 #include "app/WindowGeometry.h"
@@ -76,10 +77,25 @@ void AppDelegate::windowDidResize() {
   if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ && !window_->inLiveResize()) {
     positionSettings(*settingsPanel_);
   }
+  if (offTwoToOne()) outsideResizeTimer_.start();
+}
+
+bool AppDelegate::offTwoToOne() const {
+  // Our grips, resizeTank() and full screen set their own shapes, and a maximized window keeps
+  // the window manager's; an odd width with its rounded half height counts as 2:1.
+  if (window_->inLiveResize() || store_.isFullScreen() || window_->isMaximized()) return false;
+  return std::abs(window_->width() - 2 * window_->height()) > 1;
+}
+
+void AppDelegate::windowDidEndOutsideResize() {
+  if (offTwoToOne()) resizeTank(window_->width());
 }
 
 void AppDelegate::windowDidMove() {
+  // While the tank is dragged: at once, then at most once a frame, and once after the last move.
+  if (panelFollowTimer_.isActive()) return;
   repositionVisibleSettings();
+  panelFollowTimer_.start(1000 / std::max(1, canvas_ ? canvas_->preferredFramesPerSecond() : 60));
 }
 
 void AppDelegate::windowDidChangeScreen() {
@@ -107,6 +123,13 @@ void AppDelegate::windowDidExitFullScreen() {
   updateSizeReadout();
   applySettings();
   repositionVisibleSettings();
+}
+
+void AppDelegate::windowDidFailToEnterFullScreen() {
+  // Qt took the request as done: take its state back. Leaving full screen restores the aspect,
+  // the pin and the desktops, as a failure to enter does.
+  window_->showNormal();
+  if (store_.isFullScreen()) windowDidExitFullScreen();
 }
 
 void AppDelegate::positionSettings(SettingsPanel& panel) {

@@ -34,13 +34,15 @@ AquariumWindow::AquariumWindow()
 
 bool AquariumWindow::isOccluded() const {
   const QWindow* handle = windowHandle();
-  return !isVisible() || isMinimized() || !handle || !handle->isExposed();
+  return !isVisible() || isMinimized() || !handle || !handle->isExposed() ||
+         (watch_ && (watch_->covered() || watch_->hidden()));
 }
 
 void AquariumWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   content_->setGeometry(rect());
   for (ResizeGrip* grip : grips_) grip->place(size());
+  keepSizeHints();
   emit resized();
 }
 
@@ -54,11 +56,13 @@ void AquariumWindow::changeEvent(QEvent* event) {
   if (event->type() != QEvent::WindowStateChange) return;
   const bool fullScreen = isFullScreen();
   for (ResizeGrip* grip : grips_) grip->setVisible(!fullScreen);
+  keepSizeHints();
   emit fullScreenChanged(fullScreen);
   checkOcclusion();
 }
 
 void AquariumWindow::checkOcclusion() {
+  startWatch();
   const bool occluded = isOccluded();
   if (occluded == occluded_) return;
   occluded_ = occluded;
@@ -77,6 +81,23 @@ void AquariumWindow::watchWindowHandle() {
   handle->installEventFilter(this);
   connect(handle, &QWindow::screenChanged, this, &AquariumWindow::screenChanged);
   connect(handle, &QWindow::visibilityChanged, this, &AquariumWindow::checkOcclusion);
+}
+
+void AquariumWindow::startWatch() {
+  // Once the window manager has mapped the window: before that Qt is still setting it up.
+  QWindow* handle = windowHandle();
+  if (watch_ || !handle || !handle->isExposed()) return;
+  watch_ = new X11WindowWatch(*handle);
+  connect(watch_, &X11WindowWatch::stateChanged, this, [this] {
+    checkOcclusion();
+    emit windowManagerStateChanged();
+  });
+  keepSizeHints();
+}
+
+void AquariumWindow::keepSizeHints() {
+  // Qt rewrites the hints whenever it sets the geometry; full screen takes the screen's shape.
+  if (watch_) watch_->keepSizeHints(!isFullScreen());
 }
 
 bool AquariumWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -9,6 +9,7 @@
 
 #include "app/ResizeGrips.h"
 #include "app/TankContent.h"
+#include "app/X11WindowWatch.h"
 
 namespace ximo {
 
@@ -22,6 +23,9 @@ class AquariumWindow : public QWidget {
   bool inLiveResize() const { return inLiveResize_; }
   // Minimized, hidden or covered: nothing of the tank can be seen.
   bool isOccluded() const;
+  // Whether full screen needs the window manager's word (on X11), and whether it gave it.
+  bool fullScreenNeedsConfirmation() const { return watch_ && watch_->onX11(); }
+  bool fullScreenConfirmed() const { return watch_ && watch_->fullScreen(); }
 
  signals:
   void resized();
@@ -31,6 +35,8 @@ class AquariumWindow : public QWidget {
   void fullScreenChanged(bool fullScreen);
   void occlusionChanged();
   void closing();
+  // The window manager changed the window's state (hidden, full screen).
+  void windowManagerStateChanged();
   // The pointer entered or left the window (its grips and content alike).
   void pointerCrossedFrame();
 
@@ -49,7 +55,11 @@ class AquariumWindow : public QWidget {
   // Emits occlusionChanged when the window became visible or stopped being visible.
   void checkOcclusion();
 
+  void startWatch();
+  void keepSizeHints();
+
   TankContent* content_;
+  X11WindowWatch* watch_ = nullptr;  // once the native window exists
   QList<ResizeGrip*> grips_;
   bool inLiveResize_ = false;
   bool watchingHandle_ = false;

@@ -1,13 +1,10 @@
 // All desktops through the EWMH desktop property on X11.
 #include "app/DesktopPlacement.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 #include <QGuiApplication>
 #include <QWidget>
+
+#include "app/X11.h"
 
 namespace ximo {
 
@@ -15,37 +12,15 @@ namespace {
 
 constexpr std::uint32_t allDesktopsValue = 0xFFFFFFFF;
 
-xcb_connection_t* x11Connection() {
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-  auto* reply = xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-  if (!reply) return XCB_ATOM_NONE;
-  const xcb_atom_t result = reply->atom;
-  std::free(reply);
-  return result;
-}
-
 xcb_window_t rootOf(xcb_connection_t* connection) {
   return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
 }
 
 // The desktop the user is on (0 when the window manager does not say).
 std::uint32_t currentDesktop(xcb_connection_t* connection, xcb_window_t root) {
-  const xcb_atom_t property = atom(connection, "_NET_CURRENT_DESKTOP");
-  auto* reply = xcb_get_property_reply(
-      connection, xcb_get_property(connection, 0, root, property, XCB_ATOM_CARDINAL, 0, 1),
-      nullptr);
-  std::uint32_t desktop = 0;
-  if (reply && xcb_get_property_value_length(reply) == 4) {
-    std::memcpy(&desktop, xcb_get_property_value(reply), 4);
-  }
-  std::free(reply);
-  return desktop;
+  const auto desktop = x11Property(connection, root, x11Atom(connection, "_NET_CURRENT_DESKTOP"),
+                                   XCB_ATOM_CARDINAL);
+  return desktop.empty() ? 0 : desktop.front();
 }
 
 }  // namespace
@@ -60,12 +35,22 @@ QString allDesktopsUnsupportedReason() {
       .arg(QGuiApplication::platformName());
 }
 
+bool pinningSupported() {
+  return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
+QString pinningUnsupportedReason() {
+  if (pinningSupported()) return {};
+  return QStringLiteral("此桌面环境（%1）不允许应用把窗口保持在最前。")
+      .arg(QGuiApplication::platformName());
+}
+
 void showOnAllDesktops(QWidget& window, bool allDesktops) {
   xcb_connection_t* connection = x11Connection();
   if (!connection) return;
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = rootOf(connection);
-  const xcb_atom_t property = atom(connection, "_NET_WM_DESKTOP");
+  const xcb_atom_t property = x11Atom(connection, "_NET_WM_DESKTOP");
   const std::uint32_t desktop = allDesktops ? allDesktopsValue : currentDesktop(connection, root);
 
   // The property for a window that is not mapped yet, the message for a window manager that

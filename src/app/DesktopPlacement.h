@@ -1,6 +1,6 @@
-// Showing the tank on every desktop. On X11 that is the window's _NET_WM_DESKTOP set to
-// 0xFFFFFFFF (and back to the current desktop); other platforms (Wayland) offer no way, and
-// the setting is then shown disabled with the reason.
+// Showing the tank on every desktop, and keeping it above other windows. On X11 the first is the
+// window's _NET_WM_DESKTOP set to 0xFFFFFFFF (and back to the current desktop); Wayland lets no
+// application place its own windows, so there both settings are shown disabled with the reason.
 #pragma once
 
 #include <QString>
@@ -13,6 +13,9 @@ namespace ximo {
 bool allDesktopsSupported();
 // Why not, in the user's words; empty when it is supported.
 QString allDesktopsUnsupportedReason();
+// Whether a window can be kept above the others (everywhere but on Wayland), and why not.
+bool pinningSupported();
+QString pinningUnsupportedReason();
 // Puts the (created) top-level window on every desktop, or only on the current one.
 void showOnAllDesktops(QWidget& window, bool allDesktops);
 

@@ -39,6 +39,7 @@ QColor TitlebarButton::tint() const {
 void TitlebarButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  if (!isEnabled()) painter.setOpacity(0.35);  // a setting this desktop does not allow
   const QRectF box = rect();
   QPainterPath shape;
   shape.addRoundedRect(box, cornerRadius, cornerRadius);

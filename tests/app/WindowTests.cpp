@@ -437,6 +437,7 @@ TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
   };
   EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE"); }, 5s)) << "pinned by default";
   movePointer(normal.center().x(), normal.center().y());
+  shell("xdotool windowfocus " + window);  // the shortcuts go to the window with the focus
   key("ctrl+t");
   EXPECT_TRUE(waitUntil([&] { return !has("_NET_WM_STATE_ABOVE"); }, 5s));
   key("ctrl+t");
@@ -464,6 +465,95 @@ TEST_F(TankWindowTest, AllDesktopsFollowsTheSettingUnderAWindowManager) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
   EXPECT_EQ(windowDesktop(window), 0xFFFFFFFFu);
+}
+
+TEST_F(TankWindowTest, AWindowManagerResizeEndsAtTwoToOneAndIsRemembered) {
+  const auto manager = startWindowManager(home_);
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  shell("xdotool windowsize " + window + " 900 300");
+  QRect frame;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        frame = windowGeometry(window);
+        return frame.width() >= 600 && std::abs(frame.width() - 2 * frame.height()) <= 1;
+      },
+      10s))
+      << frame.width() << " x " << frame.height();
+  EXPECT_EQ(frame.width(), 900) << "the width the window manager gave";
+  const std::string again = relaunchTank(window);
+  ASSERT_FALSE(again.empty());
+  EXPECT_EQ(windowGeometry(again).width(), frame.width());
+}
+
+TEST_F(TankWindowTest, ACoveredTankDrawsNothingAndResumesWhenUncovered) {
+  home_.writeConfiguration(emptyTank);  // not pinned: another window can cover it
+  const auto manager = startWindowManager(home_);
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect tank = windowGeometry(window);
+  auto cover = std::make_unique<Process>(
+      std::vector<std::string>{"xlogo", "-geometry", "1440x900+0+0"}, home_);
+  ASSERT_TRUE(waitUntil([] { return !shell("xdotool search --onlyvisible --class xlogo").empty(); },
+                        10s));
+  // Settled once half a second passes without a tick of processor time.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        const double before = tank_->cpuSeconds();
+        sleepFor(500ms);
+        return tank_->cpuSeconds() - before < 0.01;
+      },
+      15s))
+      << "the covered tank keeps drawing";
+  const double before = tank_->cpuSeconds();
+  sleepFor(5s);
+  const double used = tank_->cpuSeconds() - before;
+  std::printf("covered tank: %.3f s of processor time in 5 s (%.2f %%)\n", used, used / 5 * 100);
+  EXPECT_LE(used, 0.05) << "1 % of one core; it draws nothing while covered";
+
+  cover.reset();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const QImage first = screenshot(tank);
+        sleepFor(300ms);
+        return differingPixels(first, screenshot(tank)) > 200;
+      },
+      10s))
+      << "the uncovered tank draws again";
+}
+
+TEST_F(TankWindowTest, TheChromeStaysWhileThePointerIsOnAGrip) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect frame = windowGeometry(window);
+  movePointer(frame.center().x(), frame.center().y());
+  ASSERT_TRUE(waitUntil([&] { return chromeShown(frame); }, 5s));
+  // The right edge's grip, then the bottom-right corner's: inside the frame, off the content.
+  movePointer(frame.right() - 1, frame.center().y());
+  movePointer(frame.right() - 1, frame.bottom() - 1);
+  EXPECT_FALSE(waitUntil([&] { return !chromeShown(frame); }, 4s)) << "past the hover delay";
+}
+
+TEST_F(TankWindowTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWas) {
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const QRect start = windowGeometry(window);
+  shell("xdotool windowfocus " + window);
+  key("F11");
+  // Nobody takes the window to full screen; past the deadline the tank is windowed again and its
+  // grips resize it.
+  sleepFor(4s);
+  EXPECT_EQ(windowGeometry(window), start);
+  drag(start.topLeft() + QPoint(3, 3), start.topLeft() + QPoint(-100, -50));
+  QRect resized;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        resized = windowGeometry(window);
+        return resized.width() > start.width() + 80;
+      },
+      5s))
+      << resized.width();
+  EXPECT_NEAR(resized.height() * 2, resized.width(), 1);
 }
 
 TEST_F(TankWindowTest, WithoutOpenGL43TheAlertShowsAndTheProgramQuits) {

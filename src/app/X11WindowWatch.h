@@ -1,0 +1,53 @@
+// What the X server and the window manager say about the tank's window that Qt does not report:
+// whether it is fully covered by other windows (VisibilityNotify; only without a compositor, which
+// keeps every window "unobscured"), and whether the window manager shows it hidden or full screen
+// (_NET_WM_STATE). It also keeps the ICCCM aspect hints on the window's WM_NORMAL_HINTS, which Qt
+// rewrites without them, so that a window manager's own resizes hold the tank near 2:1. Off X11
+// it reports nothing and writes nothing.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+#include <xcb/xcb.h>
+
+class QWindow;
+
+namespace ximo {
+
+class X11WindowWatch : public QObject, public QAbstractNativeEventFilter {
+  Q_OBJECT
+
+ public:
+  // The aspect range, a little wider than 2:1 itself so that an odd width with its rounded half
+  // height (at 420 × 210 and up: within 0.5 %) is not pulled again by the window manager.
+  static constexpr int minAspectX = 199, minAspectY = 100, maxAspectX = 201, maxAspectY = 100;
+
+  // `window` must have its native window already.
+  explicit X11WindowWatch(QWindow& window);
+  ~X11WindowWatch() override;
+
+  bool onX11() const { return connection_ != nullptr; }
+  bool covered() const { return covered_; }
+  bool hidden() const { return hidden_; }
+  bool fullScreen() const { return fullScreen_; }
+
+  // Writes the minimum size and, when `aspectLocked`, the aspect range into WM_NORMAL_HINTS,
+  // keeping what else Qt put there; writes nothing when they are there already.
+  void keepSizeHints(bool aspectLocked);
+
+ signals:
+  void stateChanged();
+
+ protected:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ private:
+  void readWindowManagerState();
+
+  xcb_connection_t* connection_ = nullptr;
+  std::uint32_t window_ = 0;
+  std::uint32_t stateAtom_ = 0, hiddenAtom_ = 0, fullScreenAtom_ = 0;
+  bool covered_ = false, hidden_ = false, fullScreen_ = false;
+};
+
+}  // namespace ximo
