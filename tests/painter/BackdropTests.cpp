@@ -6,17 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "ImageReading.h"
 #include "PainterRun.h"
-#include "TemporaryFolder.h"
 
 namespace ximo::painter {
 namespace {
-
-using testing::fileBytes;
-using testing::paintAgain;
-using ximo::testing::TemporaryFolder;
-using testing::resourceDir;
 
 struct Picture : ximo::testing::Image {
   float luma(int x, int y) const {
@@ -26,7 +19,7 @@ struct Picture : ximo::testing::Image {
 };
 
 Picture load(const std::string& name) {
-  return {ximo::testing::readImage(resourceDir() / name, 3)};
+  return {testing::paintedImage(name, 3)};
 }
 
 // Mean absolute step between neighbouring pixels over a band of rows and columns (fractions):
@@ -100,13 +93,7 @@ INSTANTIATE_TEST_SUITE_P(AllHabitats, Backdrop,
                          });
 
 TEST(Backdrops, PaintingAgainGivesTheSameBytes) {
-  const TemporaryFolder again("painter-backdrops");
-  ASSERT_TRUE(paintAgain("backdrops", again.path())) << "the painter failed";
-  for (const char* name : {"habitat.jpg", "stream.jpg", "reef.jpg"}) {
-    const auto built = fileBytes(resourceDir() / name);
-    ASSERT_FALSE(built.empty()) << name;
-    EXPECT_TRUE(built == fileBytes(again / name)) << name << " differs";
-  }
+  testing::expectSameBytesWhenPaintedAgain("backdrops", {"habitat.jpg", "stream.jpg", "reef.jpg"});
 }
 
 }  // namespace

@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ImageReading.h"
 #include "PainterRun.h"
-#include "TemporaryFolder.h"
 #include "fish/BodyEllipse.h"
 #include "model/Species.h"
 
 namespace ximo::painter {
 namespace {
-
-using testing::fileBytes;
-using testing::paintAgain;
-using ximo::testing::TemporaryFolder;
-using testing::resourceDir;
 
 struct Picture : ximo::testing::Image {
   int alpha(int x, int y) const { return at(x, y)[3]; }
@@ -28,7 +21,7 @@ struct Picture : ximo::testing::Image {
 };
 
 Picture load(Species species) {
-  return {ximo::testing::readImage(resourceDir() / (std::string(rawValue(species)) + ".png"), 4)};
+  return {testing::paintedImage(std::string(rawValue(species)) + ".png", 4)};
 }
 
 class FishPicture : public ::testing::TestWithParam<Species> {};
@@ -145,14 +138,9 @@ INSTANTIATE_TEST_SUITE_P(AllSpecies, FishPicture, ::testing::ValuesIn(allSpecies
                          [](const auto& info) { return std::string(rawValue(info.param)); });
 
 TEST(FishPictures, PaintingAgainGivesTheSameBytes) {
-  const TemporaryFolder again("painter-fish");
-  ASSERT_TRUE(paintAgain("fish", again.path())) << "the painter failed";
-  for (const Species species : allSpecies) {
-    const std::string name = std::string(rawValue(species)) + ".png";
-    const auto built = fileBytes(resourceDir() / name);
-    ASSERT_FALSE(built.empty()) << name;
-    EXPECT_TRUE(built == fileBytes(again / name)) << name << " differs";
-  }
+  std::vector<std::string> names;
+  for (const Species species : allSpecies) names.push_back(std::string(rawValue(species)) + ".png");
+  testing::expectSameBytesWhenPaintedAgain("fish", names);
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // of them again into a temporary folder to compare.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "ImageReading.h"
+#include "TemporaryFolder.h"
 
 namespace ximo::painter::testing {
 
@@ -25,11 +30,24 @@ inline std::vector<unsigned char> fileBytes(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Runs the painter for one part into `directory`; false when it fails.
-inline bool paintAgain(const std::string& part, const std::filesystem::path& directory) {
+// A painted picture, decoded into `components` bytes a pixel.
+inline ximo::testing::Image paintedImage(const std::string& name, int components) {
+  return ximo::testing::readImage(resourceDir() / name, components);
+}
+
+// Runs the painter for one part into a temporary folder and checks that each named file comes
+// out with the same bytes as the built one.
+inline void expectSameBytesWhenPaintedAgain(const std::string& part,
+                                            const std::vector<std::string>& names) {
+  const ximo::testing::TemporaryFolder again("painter-" + part);
   const std::string command =
-      "'" + painterExecutable().string() + "' '" + directory.string() + "' " + part;
-  return std::system(command.c_str()) == 0;
+      "'" + painterExecutable().string() + "' '" + again.path().string() + "' " + part;
+  ASSERT_EQ(std::system(command.c_str()), 0) << "the painter failed";
+  for (const std::string& name : names) {
+    const auto built = fileBytes(resourceDir() / name);
+    ASSERT_FALSE(built.empty()) << name;
+    EXPECT_TRUE(built == fileBytes(again / name)) << name << " differs";
+  }
 }
 
 }  // namespace ximo::painter::testing
