@@ -1,11 +1,13 @@
-// One tank per user and display: the first process listens on a local socket named for the user
-// and the display; a later launch tells it to raise its tank and then exits.
+// One tank per user and display. A launch first claims the instance, a lock file in the user's
+// runtime directory, and then at once listens on a local socket beside it; a launch that finds
+// the instance claimed asks the running tank over that socket to raise itself, and exits.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 
@@ -15,17 +17,23 @@ class SingleInstance : public QObject {
   Q_OBJECT
 
  public:
-  // The socket's path: in the user's runtime directory, named for the display.
+  // The socket's path: in the user's runtime directory, named for the display. The lock file is
+  // the same path ending in ".lock".
   static QString socketName();
 
   explicit SingleInstance(QObject* parent = nullptr);
 
-  // True when another tank is running and has been asked to raise itself.
+  // Takes the instance for this process: true when this launch is the tank (it now listens),
+  // false when another running tank holds it. A lock of a tank that has died is taken over.
+  bool claim();
+  // Asks the tank that holds the instance to raise itself, waiting while it is still starting
+  // (a few seconds at most). True when it answered.
   bool raiseRunning();
-  // Starts answering later launches by calling `raise`. False when it cannot listen.
-  bool listen(std::function<void()> raise);
+  // What a later launch's request does; requests are answered from the event loop.
+  void onRaise(std::function<void()> raise);
 
  private:
+  std::unique_ptr<QLockFile> lock_;
   std::unique_ptr<QLocalServer> server_;
   std::function<void()> raise_;
 };

@@ -33,8 +33,12 @@ int runTank(int argc, char** argv) {
   QApplication application(argc, argv);
   ximo::setUpApplication(application);
 
+  // Before anything else exists: a launch that loses the race hands over and leaves.
   ximo::SingleInstance instance;
-  if (instance.raiseRunning()) return 0;
+  if (!instance.claim()) {
+    instance.raiseRunning();
+    return 0;
+  }
 
   ximo::AppDelegate delegate;
   try {
@@ -46,7 +50,7 @@ int runTank(int argc, char** argv) {
     QMessageBox::critical(nullptr, QStringLiteral("汐沫"), message);
     return 1;
   }
-  instance.listen([&delegate] { delegate.showTank(); });
+  instance.onRaise([&delegate] { delegate.showTank(); });
   return application.exec();
 }
 

@@ -2,7 +2,8 @@
 // it opens at its rectangle and draws the tank, a click feeds, pausing stops drawing, the chrome
 // hides and shows with the pointer, a secondary click opens the settings beside the tank, the
 // grips resize at 2:1, the settings follow the tank when it moves and when its width slider
-// resizes it, closing quits with status 0, and only "--verify <path>" verifies. Tests that need a
+// resizes it, closing quits with status 0, launches that race open one tank, and only
+// "--verify <path>" verifies. Tests that need a
 // window manager (minimizing, window states, desktops) start openbox themselves.
 #include <gtest/gtest.h>
 
@@ -239,6 +240,29 @@ TEST_F(TankWindowTest, ASecondLaunchRaisesTheFirst) {
   EXPECT_EQ(second->waitForExit(15s), 0);
   EXPECT_TRUE(waitUntil([&] { return windowVisible(window); }, 10s));
   EXPECT_FALSE(tank_->waitForExit(0ms)) << "the first tank keeps running";
+}
+
+// Launches that race: ten at once, then (after the winner has been killed, which leaves its
+// instance lock behind) two 0.2 s apart. Each time one tank opens and the others exit with 0.
+TEST_F(TankWindowTest, LaunchesThatRaceOpenOneTank) {
+  const auto oneTankAndTheRestHandOver = [&](std::vector<std::unique_ptr<Process>>& launches) {
+    ASSERT_TRUE(findTankWindow(20s)) << "no tank window";
+    int handedOver = 0;
+    for (auto& process : launches) handedOver += process->waitForExit(10s) == 0;
+    EXPECT_EQ(handedOver, int(launches.size()) - 1);
+    sleepFor(1s);  // a second tank would have shown by now
+    EXPECT_EQ(programWindows().size(), 1u);
+  };
+  std::vector<std::unique_ptr<Process>> launches;
+  for (int i = 0; i < 10; ++i) launches.push_back(launch());
+  oneTankAndTheRestHandOver(launches);
+
+  launches.clear();  // kills the winner
+  ASSERT_TRUE(waitUntil([] { return programWindows().empty(); }, 10s));
+  launches.push_back(launch());
+  sleepFor(200ms);
+  launches.push_back(launch());
+  oneTankAndTheRestHandOver(launches);
 }
 
 TEST_F(TankWindowTest, OnlyExactlyVerifyAndAPathVerify) {
