@@ -25,6 +25,15 @@ QString failureMessage(const std::exception& error) {
 }
 
 int runTank(int argc, char** argv) {
+  // Before anything else exists, the display included: a launch that loses the race hands over
+  // and leaves. The lock names its owner by the application's name, the program's file name.
+  QCoreApplication::setApplicationName(QStringLiteral("ximo"));
+  ximo::SingleInstance instance;
+  if (!instance.claim()) {
+    ximo::SingleInstance::raiseRunning();
+    return 0;
+  }
+
   if (!ximo::prepareDisplay(argc, argv)) {
     std::cerr << ximo::noDisplayMessage << '\n';
     return 1;
@@ -32,13 +41,7 @@ int runTank(int argc, char** argv) {
   ximo::prepareApplication();
   QApplication application(argc, argv);
   ximo::setUpApplication(application);
-
-  // Before anything else exists: a launch that loses the race hands over and leaves.
-  ximo::SingleInstance instance;
-  if (!instance.claim()) {
-    instance.raiseRunning();
-    return 0;
-  }
+  instance.listen();
 
   ximo::AppDelegate delegate;
   try {

@@ -248,7 +248,13 @@ TEST_F(TankWindowTest, LaunchesThatRaceOpenOneTank) {
   const auto oneTankAndTheRestHandOver = [&](std::vector<std::unique_ptr<Process>>& launches) {
     ASSERT_TRUE(findTankWindow(20s)) << "no tank window";
     int handedOver = 0;
-    for (auto& process : launches) handedOver += process->waitForExit(10s) == 0;
+    waitUntil(
+        [&] {
+          handedOver = 0;
+          for (auto& process : launches) handedOver += process->waitForExit(0ms) == 0;
+          return handedOver == int(launches.size()) - 1;
+        },
+        10s);
     EXPECT_EQ(handedOver, int(launches.size()) - 1);
     sleepFor(1s);  // a second tank would have shown by now
     EXPECT_EQ(programWindows().size(), 1u);
