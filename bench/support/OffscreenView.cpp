@@ -16,18 +16,16 @@ class OffscreenView::Target : public gpu::Drawable {
 };
 
 OffscreenView::OffscreenView(gpu::Device& device, int width, int height) {
-  color_ = device.makeTexture({.format = gpu::PixelFormat::bgra8Unorm,
-                               .width = width,
-                               .height = height,
-                               .usage = gpu::textureUsageRenderTarget,
-                               .storage = gpu::StorageMode::shared,
-                               .label = "bench colour"});
-  depth_ = device.makeTexture({.format = gpu::PixelFormat::depth32Float,
-                               .width = width,
-                               .height = height,
-                               .usage = gpu::textureUsageRenderTarget,
-                               .storage = gpu::StorageMode::private_,
-                               .label = "bench depth"});
+  gpu::TextureDescriptor descriptor{.width = width,
+                                    .height = height,
+                                    .usage = gpu::textureUsageRenderTarget,
+                                    .storage = gpu::StorageMode::shared,  // read back
+                                    .label = "bench colour"};
+  color_ = device.makeTexture(descriptor);
+  descriptor.format = gpu::PixelFormat::depth32Float;
+  descriptor.storage = gpu::StorageMode::private_;
+  descriptor.label = "bench depth";
+  depth_ = device.makeTexture(descriptor);
   drawable_ = std::make_shared<Target>(color_);
 }
 
