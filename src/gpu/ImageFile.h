@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 namespace ximo::gpu {
@@ -21,6 +22,8 @@ struct DecodedImage {
 
 // Both throw Error naming the file for a missing or unreadable file or an image they cannot decode.
 DecodedImage decodeImageFile(const std::filesystem::path& path);
+// The same for a file's bytes already in memory; `path` names them in errors.
+DecodedImage decodeImage(std::string_view bytes, const std::filesystem::path& path);
 // Reads only the header.
 ImageSize probeImageFile(const std::filesystem::path& path);
 

@@ -114,7 +114,12 @@ TEST_F(GlTextureLoaderTest, MissingAndUndecodableFilesThrowTheBackendsError) {
         Case{"not an image", directory_.write("text.png", "this is not a picture"),
              "无法解码图像文件"},
         Case{"a directory", directory_.path(), "Is a directory"},
-        Case{"a FIFO", fifo, "不是普通文件"}}) {
+        Case{"a FIFO", fifo, "不是普通文件"},
+        // Start of image, one Huffman table of 16 × 17 = 272 codes (past the 256 that fit).
+        Case{"an oversized Huffman table",
+             directory_.write("huffman.jpg",
+                              std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x11')),
+             "Huffman 表过大"}}) {
     try {
       device_->makeTextureLoader()->newTexture(test.file, {});
       ADD_FAILURE() << test.name << ": no error";

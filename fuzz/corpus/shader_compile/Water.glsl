@@ -1,0 +1,472 @@
+// Water.glsl — the tank's shader library: the backdrop and water plate, the fish, the swimmer,
+// the surface ripples and the drops, bubbles and pellets. Each `#pragma function` section is
+// compiled as one stage; the text before the first section is shared by all of them. The small
+// slots a section reads (at most 16 KB: the scene, the surface field, instances, fish shells) are
+// named in its `#pragma constant-slots`; the swimmer's poses and colours are larger.
+//
+// Tank coordinates everywhere: x 0…1 from the left, y 0…1 from the top (downwards). One unit of
+// x is `aspect` view heights. The still water line lies at y = 0.133; the surface field gives its
+// height (upwards, in view heights) at x = k/383.
+
+const float surfaceLine = 0.133;
+
+struct Scene {
+  vec4 env;        // time (s), night 0…1, aspect, drawable width (px)
+  vec4 swimmer;    // x, y, scale, cosine
+  vec4 stroke;     // sine, phase, swimmer on, vertex count
+  vec4 animation;  // frames, wave count, backdrop (0 planted, 1 stream, 2 reef), 0
+};
+
+Scene scene() {
+  return Scene(slotVec4(0, 0u), slotVec4(0, 1u), slotVec4(0, 2u), slotVec4(0, 3u));
+}
+
+vec4 clipFromTank(vec2 p, float depth) { return vec4(2.0 * p.x - 1.0, 1.0 - 2.0 * p.y, depth, 1.0); }
+
+// Corner (0…1, y down) of vertex i of a quad drawn as two triangles.
+vec2 quadCorner(int i) {
+  const vec2 corners[6] =
+      vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(0.0, 1.0), vec2(1.0, 0.0),
+              vec2(1.0, 1.0));
+  return corners[i % 6];
+}
+
+float hash11(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
+
+// The colour of the water body itself, per backdrop: far fish and deep water fade towards it.
+vec3 waterColour(float backdrop) {
+  if (backdrop > 1.5) return vec3(0.10, 0.34, 0.52);  // reef: open blue
+  if (backdrop > 0.5) return vec3(0.17, 0.38, 0.38);  // stream: clear green-blue
+  return vec3(0.12, 0.28, 0.22);                      // planted: soft green
+}
+
+// Moonlit grading: keeps the picture's light and dark shapes, moves every colour towards a cool
+// blue and lowers the level, never to black.
+vec3 nightGrade(vec3 c, float night) {
+  float l = dot(c, vec3(0.28, 0.56, 0.16));
+  vec3 moon = vec3(0.08, 0.14, 0.28) + l * vec3(0.44, 0.64, 0.98);
+  vec3 kept = c * vec3(0.46, 0.56, 0.84);
+  return mix(c, mix(kept, moon, 0.52), night);
+}
+
+#ifdef XIMO_FRAGMENT
+// Linear interpolation of the 384-sample surface field at x.
+float surfaceHeight(float x) {
+  float k = clamp(x, 0.0, 1.0) * 383.0;
+  float i = min(floor(k), 382.0);
+  uint n = uint(i);
+  return mix(slotFloat(1, n), slotFloat(1, n + 1u), k - i);
+}
+
+// The backdrop texture fills the view like a cover: it keeps its proportions and is cropped at
+// the sides (narrow views) or at the top and bottom (wide views), centred. It is read from the
+// full-size image, bilinearly: screen derivatives go wrong on llvmpipe along the edge between the
+// quad's triangles (a dotted seam across the view), and a mip level that is not a constant puts
+// its sampling on a path that costs a quarter of the plate. The painted image is soft enough for
+// the 1.5 texels per pixel of a 1400 × 700 view, and for a few more in smaller ones.
+vec3 backdropColour(vec2 p, float aspect) {
+  vec2 size = vec2(textureSize(ximoTexture0, 0));
+  float ratio = size.x / size.y;
+  vec2 shown = mix(vec2(aspect / ratio, 1.0), vec2(1.0, ratio / aspect), step(ratio, aspect));
+  return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, 0.0).rgb;
+}
+
+// A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
+// little on a software rasterizer.
+float ripple(float x) {
+  float t = abs(fract(x) - 0.5) * 4.0 - 1.0;
+  return t * (1.5 - 0.5 * t * t);
+}
+#endif
+
+#pragma function plate vertex
+layout(location = 0) out vec2 tank;
+
+void main() {
+  tank = quadCorner(gl_VertexID);
+  gl_Position = clipFromTank(tank, 0.0);
+}
+
+#pragma function environment fragment
+#pragma constant-slots 0 1
+layout(location = 0) in vec2 tank;
+layout(location = 0) out vec4 colour;
+
+// Net of caustic lines: three warped ridges, sharpened.
+float caustic(vec2 q, float t) {
+  float a = ripple(q.x * 0.97 + 0.27 * ripple(q.y * 0.75 + t * 0.097) + t * 0.056);
+  float b = ripple(q.y * 1.16 + 0.25 * ripple(q.x * 0.84 - t * 0.084) - t * 0.046);
+  float c = ripple((q.x - q.y) * 0.81 + 0.22 * ripple((q.x + q.y) * 0.62 + t * 0.075));
+  float ridge = clamp(1.0 - abs(a + b + c) * 0.42, 0.0, 1.0);
+  float r2 = ridge * ridge;
+  float r4 = r2 * r2;
+  return r4 * r4;
+}
+
+// Slanted shafts of light from the surface, drifting slowly.
+float shafts(vec2 q, float t) {
+  float u = q.x + q.y * 0.32;
+  float broad = 0.5 + 0.5 * ripple(u * 1.16 + t * 0.021) * ripple(u * 0.49 - t * 0.011 + 0.2);
+  float fine = 0.6 + 0.4 * ripple(u * 3.66 - t * 0.049);
+  return smoothstep(0.45, 1.0, broad) * fine;
+}
+
+// llvmpipe runs both sides of a branch, so the plate is written without one: one backdrop
+// lookup, the water and the air gap blended by a step.
+void main() {
+  Scene s = scene();
+  float t = s.env.x;
+  float night = s.env.y;
+  float aspect = s.env.z;
+  float heightPixels = max(s.env.w, 1.0) / aspect;
+  float code = s.animation.z;
+  vec2 p = tank;
+  vec2 q = vec2(p.x * aspect, p.y);  // isotropic: view heights in both directions
+
+  float below = p.y - (surfaceLine - surfaceHeight(p.x));  // > 0 under water
+  float wet = step(0.0, below);
+  float under = max(below, 0.0);
+  vec3 back = backdropColour(p, aspect);
+
+  // Water: caustics brightest near the surface and again on the bed, shafts fading with depth,
+  // haze towards the water colour, the light falling off downwards.
+  float near = exp2(-under * 4.6);  // 1 at the surface, 0.5 a seventh of the view down
+  float bed = smoothstep(0.72, 0.92, p.y);
+  float patches = 0.5 + 0.5 * ripple(q.x * 0.9 + 0.4 * ripple(q.y * 1.3 - t * 0.017) + t * 0.011);
+  float cs = caustic(q * 10.0, t) * ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
+  float sh = shafts(q, t) * 0.14 * sqrt(near);
+  vec3 sun = code > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
+  vec3 water = mix(back + (cs + sh) * sun * (1.0 - 0.55 * night), waterColour(code),
+                   0.10 + 0.19 * p.y);
+  water *= 1.0 - 0.18 * smoothstep(0.45, 1.0, p.y);
+  // The light band of the surface seen from just below.
+  float band = 1.0 / (1.0 + under * heightPixels * 0.09);
+  water += vec3(0.55, 0.78, 0.85) * 0.2 * band * band;
+
+  // Air gap: the back glass through air, darker and greyer, a diagonal sheen on the front glass,
+  // a little light from the water, and the rim of the tank along the top edge.
+  float above = max(-below, 0.0) * heightPixels;  // pixels above the surface
+  float fromTop = p.y / surfaceLine;  // 0 at the top edge, 1 at the still water line
+  vec3 air = mix(vec3(dot(back, vec3(0.3, 0.5, 0.2))), back, 0.55) * (0.26 + 0.16 * fromTop) +
+             vec3(0.03, 0.045, 0.055);
+  // The water's own colour reflected in the glass just above the surface.
+  air += (back * 0.5 + 0.1) * 0.35 * exp2(-above * 0.12);
+  float sheen = clamp(1.0 - abs(fract(q.x * 0.55 - p.y * 1.6 + 0.2) - 0.5) * 5.0, 0.0, 1.0);
+  air += vec3(0.06, 0.075, 0.085) * sheen * sheen * (0.4 + 0.6 * fromTop);
+  float top = p.y * heightPixels;  // pixels from the top edge
+  air = mix(air, vec3(0.015, 0.02, 0.024), clamp(1.0 - top / 7.0, 0.0, 1.0));
+  air += vec3(0.10, 0.12, 0.13) * max(1.0 - abs(top - 7.5), 0.0);
+
+  vec3 c = mix(air, water, wet);
+  // Meniscus: a bright line on the surface, antialiased over about a pixel and a half.
+  float x = below * heightPixels / 1.6;
+  float m = max(1.0 - x * x, 0.0);
+  c = mix(c, vec3(0.86, 0.97, 1.0), 0.8 * m * m);
+
+  colour = vec4(nightGrade(c, night), 1.0);
+}
+
+#pragma function fishVertex vertex
+#pragma constant-slots 0 1 2
+layout(location = 0) out vec2 sheet;       // texture coordinates
+layout(location = 1) out float shade;      // light from above on the bulge
+layout(location = 2) flat out float haze;  // 0 near … 1 far
+
+const int columns = 29;
+const int rows = 15;
+const int sideVertices = columns * rows;
+
+vec4 shellVertex(int side, int row, int column) {
+  int r = clamp(row, 0, rows - 1);
+  int c = clamp(column, 0, columns - 1);
+  return slotVec4(2, uint(side * sideVertices + r * columns + c));
+}
+
+// The renderer draws only the side that faces the viewer, at the grid step that keeps coarse
+// cells within about 11 pixels; the vertex number carries both: 870 × level + 435 × side + the
+// grid vertex, with step 1 << level.
+void main() {
+  int level = gl_VertexID / (2 * sideVertices);
+  int index = gl_VertexID - level * 2 * sideVertices;
+  int sideIndex = index / sideVertices;
+  int step = 1 << level;
+  index -= sideIndex * sideVertices;
+  int row = index / columns;
+  int column = index % columns;
+  uint at = uint(gl_InstanceID) * 3u;
+
+  Scene s = scene();
+  float aspect = s.env.z;
+  vec4 body = slotVec4(1, at);         // centre x, y, length (view widths), height (view heights)
+  vec4 motion = slotVec4(1, at + 1u);  // cos heading, tail phase, sin heading, 0
+  vec4 light = slotVec4(1, at + 2u);   // depth (0.36 far … 1 near), tilt
+  float cosine = motion.x;
+  float sine = motion.z;
+
+  vec4 v = shellVertex(sideIndex, row, column);  // x, y on the texture, half-thickness, tail weight
+  sheet = v.xy;
+  haze = clamp((1.0 - light.x) / 0.64, 0.0, 1.0);
+
+  // Tail wave: a lateral bend travelling towards the tail, strongest where the weight is; from
+  // the side it shortens the tail and sways it a little up and down.
+  float beat = sin(motion.y - 2.6 * (1.0 - v.x));
+  float lateral = 0.13 * v.w * beat;
+  float forward = (v.x - 0.5) - 0.35 * lateral * lateral / max(1.0 - v.x, 0.08);
+  float up = (v.y - 0.5) + 0.04 * v.w * beat;
+
+  // Body frame in view widths: forward along the heading, sideways (thickness plus the bend);
+  // turned by the heading, so a fish turning towards the viewer narrows and shows its thickness.
+  float length = body.z;
+  float along = forward * length;
+  float side = (v.z + lateral) * length;
+  vec2 screen = vec2((cosine * along - sine * side) * aspect, up * body.w);  // view heights
+  float toward = sine * along + cosine * side;                               // towards the viewer
+
+  // Tilt: the slope turns the body about its centre, nose down for positive tilt.
+  float slope = cosine < 0.0 ? -light.y : light.y;
+  vec2 turn = vec2(1.0, slope) / sqrt(1.0 + slope * slope);  // cos, sin of the angle
+  screen = vec2(turn.x * screen.x - turn.y * screen.y, turn.y * screen.x + turn.x * screen.y);
+  vec2 p = body.xy + vec2(screen.x / aspect, screen.y);
+
+  // Light from above on the bulge: the slope of the half-thickness across the rows.
+  float dzdy = (abs(shellVertex(sideIndex, row + step, column).z) -
+                abs(shellVertex(sideIndex, row - step, column).z)) /
+               (float(min(row + step, rows - 1) - max(row - step, 0)) / float(rows - 1));
+  float heightRatio = body.w / max(length * aspect, 1e-4);  // the sheet's height per unit length
+  float facing = -dzdy / max(heightRatio, 0.05);            // > 0 where the surface looks up
+  shade = 0.86 + 0.5 * facing / sqrt(1.0 + facing * facing) + 0.9 * lateral;
+
+  float nearZ = 0.1 + 0.8 * (1.0 - light.x);  // nearer fish take smaller depth values
+  gl_Position = clipFromTank(p, nearZ - 0.02 * toward / max(length, 1e-4));
+}
+
+#pragma function fishFragment fragment
+#pragma constant-slots 0
+layout(location = 0) in vec2 sheet;
+layout(location = 1) in float shade;
+layout(location = 2) flat in float haze;
+layout(location = 0) out vec4 colour;
+
+void main() {
+  vec4 texel = texture(ximoTexture0, sheet);
+  if (texel.a < 0.06) discard;  // nothing of it reaches the depth buffer
+  Scene s = scene();
+  vec3 c = texel.rgb * shade;
+  vec3 water = waterColour(s.animation.z) * 1.15;
+  c = mix(c, water, 0.12 + 0.38 * haze);
+  c = mix(c, vec3(dot(c, vec3(0.3, 0.55, 0.15))), 0.18 * haze);
+  c = nightGrade(c, s.env.y);
+  colour = vec4(c, texel.a);
+}
+
+#pragma function swimmerVertex vertex
+#pragma constant-slots 0
+layout(location = 0) out vec3 colourIn;
+layout(location = 1) flat out float material;
+layout(location = 2) out vec3 normal;  // screen frame: x right, y up, z towards the viewer
+layout(location = 3) out vec2 tank;
+
+vec3 unpackNormal(uint bits) {
+  ivec3 n = ivec3(int(bits << 22u) >> 22, int(bits << 12u) >> 22, int(bits << 2u) >> 22);
+  return vec3(n) / 511.0;
+}
+
+void main() {
+  Scene s = scene();
+  uint vertexCount = uint(s.stroke.w);
+  float frames = max(s.animation.x, 1.0);
+  uint vertex = uint(gl_VertexID);
+
+  // Blend of two pose frames exactly as the simulation blends its hand points.
+  float r = frames * s.stroke.y;
+  float whole = floor(r);
+  float f = r - whole;
+  uint a = uint(mod(whole, frames));
+  uint b = uint(mod(whole + 1.0, frames));
+  vec4 pa = slotVec4(1, a * vertexCount + vertex);
+  vec4 pb = slotVec4(1, b * vertexCount + vertex);
+  vec3 local = (1.0 - f) * pa.xyz + f * pb.xyz;
+  vec3 na = unpackNormal(slotWord(1, (a * vertexCount + vertex) * 4u + 3u));
+  vec3 nb = unpackNormal(slotWord(1, (b * vertexCount + vertex) * 4u + 3u));
+  vec3 n = normalize((1.0 - f) * na + f * nb + vec3(0.0, 1e-5, 0.0));
+
+  vec4 entry = slotVec4(2, vertex);
+  colourIn = entry.rgb;
+  material = entry.a;
+
+  // The projection of the swimmer's pose: heading turns the body's horizontal plane, depth
+  // shifts a point slightly up on screen, height moves it up.
+  float aspect = s.env.z;
+  float cosine = s.swimmer.w;
+  float sine = s.stroke.x;
+  float scale = s.swimmer.z;
+  float toward = cosine * local.z + sine * local.x;
+  vec2 p = vec2(s.swimmer.x + (cosine * local.x - sine * local.z) * scale,
+                s.swimmer.y - (toward * 0.045 + local.y) * (aspect * scale));
+  tank = p;
+  normal = vec3(cosine * n.x - sine * n.z, n.y, cosine * n.z + sine * n.x);
+  // In front of every fish; the nearer limb wins.
+  gl_Position = clipFromTank(p, -0.5 - 0.04 * toward);
+}
+
+#pragma function swimmerFragment fragment
+#pragma constant-slots 0 1
+layout(location = 0) in vec3 colourIn;
+layout(location = 1) flat in float material;
+layout(location = 2) in vec3 normal;
+layout(location = 3) in vec2 tank;
+layout(location = 0) out vec4 colour;
+
+void main() {
+  Scene s = scene();
+  vec3 n = normalize(normal);
+  vec3 toLight = normalize(vec3(-0.25, 0.85, 0.55));
+  vec3 toEye = vec3(0.0, 0.0, 1.0);
+  float diffuse = dot(n, toLight);
+  int kind = int(material + 0.5);  // 0 skin, 1 swimsuit, 2 cap, 3 goggle lens
+  float wrap = kind == 0 ? 0.45 : 0.2;
+  float lit = clamp((diffuse + wrap) / (1.0 + wrap), 0.0, 1.0);
+  float gloss = kind >= 2 ? 1.0 : (kind == 0 ? 0.18 : 0.05);
+  float power = kind >= 2 ? 48.0 : 14.0;
+  float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), power) * gloss;
+  float rim = pow(1.0 - max(n.z, 0.0), 3.0) * 0.12;
+  vec3 c = colourIn * (0.34 + 0.78 * lit) + vec3(specular * 0.55) + rim;
+
+  // Under the water line the body is darker and bluer, and the water ripples over it.
+  float below = tank.y - (surfaceLine - surfaceHeight(tank.x));
+  if (below > 0.0) {
+    float under = smoothstep(0.0, 0.004, below);
+    vec3 water = waterColour(s.animation.z);
+    vec3 wet = mix(c * vec3(0.80, 0.90, 1.0), water, 0.18 + 0.2 * clamp(below * 14.0, 0.0, 1.0));
+    c = mix(c, wet, under);
+  }
+  c = nightGrade(c, s.env.y);
+  colour = vec4(c, 1.0);
+}
+
+#pragma function sprayVertex vertex
+#pragma constant-slots 1
+layout(location = 0) out vec2 tank;
+layout(location = 1) flat out vec4 wave;  // origin x, age, amplitude, width
+
+void main() {
+  wave = slotVec4(1, uint(gl_InstanceID));
+  float reach = 0.083 * wave.y + 3.4 * wave.w + 0.004;
+  vec2 corner = quadCorner(gl_VertexID);
+  tank = vec2(wave.x + (corner.x * 2.0 - 1.0) * reach, surfaceLine - 0.035 + corner.y * 0.065);
+  gl_Position = clipFromTank(tank, 0.0);
+}
+
+#pragma function sprayFragment fragment
+#pragma constant-slots 0 1
+layout(location = 0) in vec2 tank;
+layout(location = 1) flat in vec4 wave;
+layout(location = 0) out vec4 colour;
+
+void main() {
+  Scene s = scene();
+  float aspect = s.env.z;
+  float pixel = aspect / max(s.env.w, 1.0);
+  float origin = wave.x, age = wave.y, width = max(wave.w, 1e-4);
+  float fade = 1.0 - smoothstep(1.6, 2.7, age);
+  float strength = clamp(wave.z * exp(-1.75 * age) / 0.004, 0.0, 1.6);
+
+  // The nearer of the two fronts, each only on its own side of the origin.
+  float front = tank.x < origin ? origin - 0.083 * age : origin + 0.083 * age;
+  float d = (tank.x - front) / width;
+  float envelope = exp(-0.65 * d * d);
+  float crest = envelope * (0.6 + 0.4 * cos(3.9 * d));
+
+  float line = surfaceLine - surfaceHeight(tank.x);
+  float below = (tank.y - line) / pixel;  // pixels under the surface
+  float thickness = 1.4 + 2.5 * strength;
+  float foamLine = exp(-pow(below / thickness, 2.0));
+  float glow = below > 0.0 ? exp(-below / (5.0 + 9.0 * strength)) : 0.0;
+  float sparkle = 0.65 + 0.35 * sin(tank.x * 2900.0 + s.env.x * 7.0) * sin(tank.x * 1300.0 - s.env.x * 5.0);
+
+  // A low mound of white water over the origin while the wave is young.
+  float crownX = (tank.x - origin) / (1.2 * width);
+  float crownHeight = 3.0 + 9.0 * strength;  // pixels
+  float rise = clamp(1.0 - (-below) / crownHeight - crownX * crownX, 0.0, 1.0);
+  float crown = below < 0.0 ? rise * rise * exp2(-age * 9.0) : 0.0;
+
+  float foam = clamp(crest * strength * (foamLine * sparkle + 0.35 * glow) + crown, 0.0, 1.0) * fade;
+
+  vec2 bent = tank + vec2(0.0, 0.004 * crest * strength * sin(3.9 * d));
+  vec3 seen = backdropColour(bent, aspect);
+  vec3 c = mix(seen * 1.2 + 0.08, vec3(0.93, 0.98, 1.0), clamp(foam * 1.4, 0.0, 1.0));
+  c = nightGrade(c, s.env.y);
+  float alpha = clamp(foam + 0.18 * crest * strength * glow * fade, 0.0, 1.0);
+  if (alpha < 0.004) discard;
+  colour = vec4(c, alpha);
+}
+
+#pragma function dropVertex vertex
+#pragma constant-slots 0 1
+layout(location = 0) out vec2 local;  // −1…1 across the sprite's quad
+layout(location = 1) flat out vec4 style;  // opacity, kind, extra, radius in pixels
+
+void main() {
+  Scene s = scene();
+  uint at = uint(gl_InstanceID) * 2u;
+  vec4 geometry = slotVec4(1, at);  // x, y, width (view widths), height (view heights)
+  style = slotVec4(1, at + 1u);
+  float kind = style.y;
+  float widthPixels = max(s.env.w, 1.0);
+  float heightPixels = widthPixels / max(s.env.z, 1e-4);
+
+  // Radii in pixels: a little larger than the lanes, never below a readable minimum.
+  float grow = kind > 1.5 ? 0.95 : (kind > 0.5 ? 1.7 : 1.5);
+  float least = kind > 1.5 ? 1.8 : (kind > 0.5 ? 2.0 : 1.4);
+  vec2 radius = vec2(geometry.z * widthPixels, geometry.w * heightPixels) * grow;
+  radius = max(radius, vec2(least, least * geometry.w * heightPixels / max(geometry.z * widthPixels, 1e-4)));
+  style.w = min(radius.x, radius.y);
+
+  vec2 corner = quadCorner(gl_VertexID) * 2.0 - 1.0;
+  local = corner * 1.35;  // room for the soft edge
+  vec2 p = geometry.xy + local * radius / vec2(widthPixels, heightPixels);
+  gl_Position = clipFromTank(p, 0.0);
+}
+
+#pragma function dropFragment fragment
+#pragma constant-slots 0
+layout(location = 0) in vec2 local;
+layout(location = 1) flat in vec4 style;
+layout(location = 0) out vec4 colour;
+
+void main() {
+  Scene s = scene();
+  float r = length(local);
+  float edge = 1.0 / max(style.w, 1.0);  // one pixel in sprite units
+  float opacity = clamp(style.x, 0.0, 1.0);
+  vec3 c;
+  float a;
+  if (style.y < 0.5) {
+    // Spray drop: a bright bead with a soft core.
+    float disc = 1.0 - smoothstep(1.0 - edge, 1.0 + edge, r);
+    c = mix(vec3(0.78, 0.90, 0.96), vec3(1.0), exp(-r * r * 3.0));
+    a = disc * (0.55 + 0.45 * exp(-r * r * 2.0));
+  } else if (style.y < 1.5) {
+    // Bubble: a clear ring, a faint fill and a highlight towards the upper left.
+    float ring = exp(-pow((r - 0.82) / max(0.16, edge * 1.2), 2.0));
+    float fill = (1.0 - smoothstep(0.82, 0.82 + edge, r)) * 0.12;
+    float spot = exp(-dot(local - vec2(-0.32, -0.34), local - vec2(-0.32, -0.34)) * 16.0);
+    c = mix(vec3(0.70, 0.88, 0.96), vec3(1.0), clamp(spot * 1.5, 0.0, 1.0));
+    a = clamp(ring + fill * 1.5 + spot * 0.9, 0.0, 1.0);
+  } else {
+    // Pellet: a brown granule shaded from above, its shade set by the seed, gently pulsing.
+    float seed = style.z;
+    float disc = 1.0 - smoothstep(1.0 - edge, 1.0 + edge, r);
+    vec3 brown = mix(vec3(0.45, 0.26, 0.12), vec3(0.62, 0.40, 0.18), hash11(seed));
+    float pulse = 0.92 + 0.08 * sin(s.env.x * 2.8 + seed);
+    float lightUp = clamp(0.75 - local.y * 0.45 - local.x * 0.1, 0.3, 1.1);
+    float spot = exp(-dot(local - vec2(-0.3, -0.38), local - vec2(-0.3, -0.38)) * 10.0);
+    c = brown * lightUp * pulse + vec3(0.35, 0.28, 0.18) * spot;
+    c = mix(c * 0.55, c, smoothstep(1.0, 0.55, r));  // darker rim
+    a = disc;
+  }
+  c = nightGrade(c, s.env.y);
+  a *= opacity;
+  if (a < 0.004) discard;
+  colour = vec4(c, a);
+}
