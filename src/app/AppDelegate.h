@@ -67,10 +67,10 @@ class AppDelegate : public QObject {
   void windowWillEnterFullScreen();
   void windowDidExitFullScreen();
   void windowDidFailToEnterFullScreen();
-  // A resize that did not come from our grips or from resizeTank(): once it has settled, a frame
-  // off 2:1 is brought back to 2:1 the way resizeTank() does, and its width is stored.
+  // A resize that did not come from our grips or from resizeTank(): once it has settled, the
+  // frame is brought back to 2:1 the way resizeTank() does, and its width is stored.
   void windowDidEndOutsideResize();
-  bool offTwoToOne() const;
+  bool resizedFromOutside() const;
   void positionSettings(SettingsPanel& panel);
   void repositionVisibleSettings();
 

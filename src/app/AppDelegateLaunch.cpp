@@ -61,7 +61,7 @@ void AppDelegate::makeWindow() {
   const QRectF initial =
       initialTankRect(primary ? std::optional(QRectF(primary->availableGeometry())) : std::nullopt);
   window_ = std::make_unique<AquariumWindow>();
-  window_->setGeometry(initial.toRect());
+  window_->setFrame(initial.toRect());
   configureWindow();
 }
 
@@ -94,6 +94,7 @@ void AppDelegate::configureWindow() {
   // The frame of an earlier run replaces the opening rectangle.
   if (const auto frame = store_.preferences().data(frameKey))
     window.restoreGeometry(qtBytes(*frame));
+  window.keepCurrentSize();
 }
 
 void AppDelegate::makeCanvas() {

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <cstdlib>
 
 #include "app/DesktopPlacement.h"
 #include "app/WindowGeometry.h"
@@ -57,7 +56,7 @@ void AppDelegate::resizeTank(double width) {
   // Round the edges, not the origin and the size: an odd width gives a half-point height, and
   // rounding y and the height apart would move the bottom edge down a point on every such resize.
   const int left = qRound(frame.left()), top = qRound(frame.top());
-  window_->setGeometry(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top);
+  window_->setFrame(QRect(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top));
   updateSizeReadout();
   if (store_.config().windowWidth != frame.width()) {
     store_.update([&](Configuration& c) { c.windowWidth = frame.width(); });
@@ -77,18 +76,20 @@ void AppDelegate::windowDidResize() {
   if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ && !window_->inLiveResize()) {
     positionSettings(*settingsPanel_);
   }
-  if (offTwoToOne()) outsideResizeTimer_.start();
+  if (resizedFromOutside()) outsideResizeTimer_.start();
 }
 
-bool AppDelegate::offTwoToOne() const {
+bool AppDelegate::resizedFromOutside() const {
   // Our grips, resizeTank() and full screen set their own shapes, and a maximized window keeps
-  // the window manager's; an odd width with its rounded half height counts as 2:1.
+  // the window manager's.
   if (window_->inLiveResize() || store_.isFullScreen() || window_->isMaximized()) return false;
-  return std::abs(window_->width() - 2 * window_->height()) > 1;
+  return !window_->sizeIsOwn();
 }
 
 void AppDelegate::windowDidEndOutsideResize() {
-  if (offTwoToOne()) resizeTank(window_->width());
+  // By the width rule, which also brings a frame off 2:1 back (an odd width with its rounded
+  // half height counts as 2:1), and the width is remembered as after a live resize.
+  if (resizedFromOutside()) resizeTank(window_->width());
 }
 
 void AppDelegate::windowDidMove() {

@@ -17,7 +17,7 @@ AquariumWindow::AquariumWindow()
 
   const ResizeGrip::Hooks hooks{
       .began = [this] { inLiveResize_ = true; },
-      .resize = [this](const QRect& frame) { setGeometry(frame); },
+      .resize = [this](const QRect& frame) { setFrame(frame); },
       .ended =
           [this] {
             inLiveResize_ = false;
@@ -30,6 +30,11 @@ AquariumWindow::AquariumWindow()
         Qt::BottomEdge | Qt::LeftEdge, Qt::BottomEdge | Qt::RightEdge}) {
     grips_.append(new ResizeGrip(edges, hooks, this));
   }
+}
+
+void AquariumWindow::setFrame(const QRect& frame) {
+  ownSize_ = frame.size();
+  setGeometry(frame);
 }
 
 bool AquariumWindow::isOccluded() const {

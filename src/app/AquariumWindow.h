@@ -21,6 +21,11 @@ class AquariumWindow : public QWidget {
 
   TankContent& content() const { return *content_; }
   bool inLiveResize() const { return inLiveResize_; }
+  // Sets the frame and remembers its size as the program's own; a size that differs from the
+  // last one asked for (or kept) comes from elsewhere, e.g. the window manager.
+  void setFrame(const QRect& frame);
+  void keepCurrentSize() { ownSize_ = size(); }
+  bool sizeIsOwn() const { return ownSize_.isEmpty() || size() == ownSize_; }
   // Minimized, hidden or covered: nothing of the tank can be seen.
   bool isOccluded() const;
   // Whether full screen needs the window manager's word (on X11), and whether it gave it.
@@ -62,6 +67,7 @@ class AquariumWindow : public QWidget {
   X11WindowWatch* watch_ = nullptr;  // once the native window exists
   QList<ResizeGrip*> grips_;
   bool inLiveResize_ = false;
+  QSize ownSize_;
   bool watchingHandle_ = false;
   bool occluded_ = true;
 };

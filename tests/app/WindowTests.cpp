@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "XSession.h"
 #include "settings/PanelPlacement.h"
@@ -584,6 +585,85 @@ TEST_F(TankWindowTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWas) {
       5s))
       << resized.width();
   EXPECT_NEAR(resized.height() * 2, resized.width(), 1);
+}
+
+// Under GNOME's compositor the tank runs on X11 through XWayland: it draws, a resize by the
+// compositor ends at 2:1 and is remembered, and a minimized tank costs nothing.
+TEST_F(TankWindowTest, UnderGnomeThroughXWayland) {
+  const GnomeSession gnome(home_);
+  ASSERT_TRUE(gnome.running()) << "mutter with XWayland did not start";
+  tank_ = launch({}, gnome.x11Environment());
+  const auto window = findTankWindow(30s);
+  ASSERT_TRUE(window) << tank_->errorOutput();
+  QImage picture;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        picture = windowShot(*window);
+        return distinctColours(picture) > 500;
+      },
+      15s))
+      << "the tank draws";
+  if (const char* folder = std::getenv("XIMO_SCREENSHOTS")) {
+    picture.save(QString::fromUtf8(folder) + "/tank-gnome.png");
+  }
+
+  shell("xdotool windowsize " + *window + " 900 300");
+  QRect frame;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        frame = windowGeometry(*window);
+        return frame.width() != 821 && std::abs(frame.width() - 2 * frame.height()) <= 1;
+      },
+      10s))
+      << frame.width() << " x " << frame.height();
+  std::string stored;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        std::ifstream conf(home_.path() / "config/ximo/ximo.conf");
+        stored.assign(std::istreambuf_iterator<char>(conf), {});
+        return stored.find("windowWidth\\\":" + std::to_string(frame.width())) != std::string::npos;
+      },
+      5s))
+      << "the width is remembered: " << stored;
+
+  shell("xdotool windowminimize " + *window);
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const double before = tank_->cpuSeconds();
+        sleepFor(1s);
+        return tank_->cpuSeconds() - before < 0.02;
+      },
+      15s))
+      << "a minimized tank stops drawing";
+}
+
+// With no XWayland to use, the tank runs natively on Wayland: it starts and draws, and a second
+// launch raises it instead of opening another.
+TEST_F(TankWindowTest, UnderGnomeAsANativeWaylandClient) {
+  const GnomeSession gnome(home_);
+  ASSERT_TRUE(gnome.running()) << "mutter did not start";
+  tank_ = launch({}, gnome.waylandEnvironment());
+  // Launched once it listens for later launches (a socket in the runtime folder).
+  const auto listening = [&] {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(home_.path() / "run", error)) {
+      if (entry.path().filename().string().rfind("ximo-tank", 0) == 0) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitUntil(listening, 40s)) << tank_->errorOutput();
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const double before = tank_->cpuSeconds();
+        sleepFor(500ms);
+        return tank_->cpuSeconds() - before > 0.1;
+      },
+      30s))
+      << "the tank draws: " << tank_->errorOutput();
+  auto second = launch({}, gnome.waylandEnvironment());
+  EXPECT_EQ(second->waitForExit(20s), 0) << tank_->errorOutput() << second->errorOutput();
+  EXPECT_FALSE(tank_->waitForExit(0ms)) << "the first tank keeps running";
+  EXPECT_EQ(tank_->errorOutput().find("xcb"), std::string::npos) << tank_->errorOutput();
 }
 
 TEST_F(TankWindowTest, WithoutOpenGL43TheAlertShowsAndTheProgramQuits) {

@@ -157,6 +157,71 @@ std::unique_ptr<Process> startWindowManager(const TempHome& home) {
   return manager;
 }
 
+GnomeSession::GnomeSession(const TempHome& home) {
+  const std::filesystem::path run = home.path() / "run";
+  busAddress_ = "unix:path=" + (run / "bus").string();
+  bus_ = std::make_unique<Process>(
+      std::vector<std::string>{"dbus-daemon", "--session", "--nofork", "--address=" + busAddress_},
+      home);
+  waylandName_ = "ximo-" + std::to_string(getpid());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!std::filesystem::exists(run / "bus") && std::chrono::steady_clock::now() < deadline) {
+    sleepFor(std::chrono::milliseconds(50));
+  }
+  compositor_ = std::make_unique<Process>(
+      std::vector<std::string>{"mutter", "--wayland", "--headless", "--virtual-monitor",
+                               "1440x900", "--wayland-display=" + waylandName_},
+      home, std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + busAddress_, "DISPLAY="});
+  // It names its XWayland display in its log and writes the server's cookie into the folder.
+  const std::string marker = "Using public X11 display :";
+  while (display_.empty() && std::chrono::steady_clock::now() < deadline) {
+    sleepFor(std::chrono::milliseconds(100));
+    const std::string log = compositor_->errorOutput();
+    const auto at = log.find(marker);
+    if (at == std::string::npos) continue;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(run, error)) {
+      if (entry.path().filename().string().rfind(".mutter-Xwaylandauth", 0) == 0) {
+        xauthority_ = entry.path().string();
+      }
+    }
+    if (xauthority_.empty() || !std::filesystem::exists(run / waylandName_)) continue;
+    display_ = ":" + std::to_string(std::atoi(log.c_str() + at + marker.size()));
+  }
+  if (!running()) return;
+  if (const char* value = std::getenv("DISPLAY")) previousDisplay_ = value;
+  if (const char* value = std::getenv("XAUTHORITY")) previousXauthority_ = value;
+  setenv("DISPLAY", display_.c_str(), 1);
+  setenv("XAUTHORITY", xauthority_.c_str(), 1);
+  // XWayland starts on the first client: wait until one gets through.
+  while (shell("xdotool getdisplaygeometry").empty() && std::chrono::steady_clock::now() < deadline) {
+    sleepFor(std::chrono::milliseconds(100));
+  }
+}
+
+GnomeSession::~GnomeSession() {
+  if (running()) {
+    setenv("DISPLAY", previousDisplay_.c_str(), 1);
+    if (previousXauthority_.empty()) {
+      unsetenv("XAUTHORITY");
+    } else {
+      setenv("XAUTHORITY", previousXauthority_.c_str(), 1);
+    }
+  }
+  compositor_.reset();
+  bus_.reset();
+}
+
+std::vector<std::string> GnomeSession::x11Environment() const {
+  return {"DISPLAY=" + display_, "XAUTHORITY=" + xauthority_, "WAYLAND_DISPLAY=" + waylandName_,
+          "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
+}
+
+std::vector<std::string> GnomeSession::waylandEnvironment() const {
+  return {"DISPLAY=", "WAYLAND_DISPLAY=" + waylandName_,
+          "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
+}
+
 std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   do {
@@ -280,15 +345,19 @@ void key(const std::string& keys) {
   shell("xdotool key " + keys);
 }
 
-QImage screenshot() {
+QImage windowShot(const std::string& window) {
   char name[] = "/tmp/ximo-shot-XXXXXX.png";
   const int fd = mkstemps(name, 4);
   if (fd < 0) return {};
   close(fd);
-  shell(std::string("import -window root png:") + name);
+  shell("import -window " + window + " png:" + name);
   QImage image(QString::fromUtf8(name));
   std::remove(name);
   return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage screenshot() {
+  return windowShot("root");
 }
 
 QImage screenshot(const QRect& area) {

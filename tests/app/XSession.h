@@ -63,6 +63,25 @@ class Process {
 // Starts openbox and waits until it manages the screen.
 std::unique_ptr<Process> startWindowManager(const TempHome& home);
 
+// GNOME's compositor, headless (1440 × 900), with XWayland, on the home's runtime folder and a
+// private session bus; both are stopped with it. While it runs, this process's DISPLAY and
+// XAUTHORITY name its XWayland server, so the X tools here (xdotool, import) talk to it.
+class GnomeSession {
+ public:
+  explicit GnomeSession(const TempHome& home);
+  ~GnomeSession();
+  // Whether the compositor and its XWayland server came up.
+  bool running() const { return !display_.empty(); }
+  // For the tank as an X11 client through XWayland, or as a native Wayland client.
+  std::vector<std::string> x11Environment() const;
+  std::vector<std::string> waylandEnvironment() const;
+
+ private:
+  std::unique_ptr<Process> bus_, compositor_;
+  std::string busAddress_, waylandName_, display_, xauthority_;
+  std::string previousDisplay_, previousXauthority_;
+};
+
 // The program's window: found by its title, visible; nothing after the timeout.
 std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout);
 // The window's geometry on the screen (client area, no window-manager frame).
@@ -83,6 +102,8 @@ void key(const std::string& keys);  // xdotool key names, e.g. "ctrl+p"
 // The whole screen, or a part of it.
 QImage screenshot();
 QImage screenshot(const QRect& area);
+// One window's own picture (under a compositor the root window shows nothing).
+QImage windowShot(const std::string& window);
 
 // Pixels of `a` and `b` (same size) whose colours differ by more than `threshold` in any channel.
 int differingPixels(const QImage& a, const QImage& b, int threshold = 24);
