@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "files/FileContents.h"
@@ -112,7 +113,13 @@ HandTable decodeStrokeData(std::string_view text, std::int64_t frames) {
 }
 
 HandTable readStrokeData(const std::filesystem::path& file, std::int64_t frames) {
-  return decodeStrokeData(readWholeFile(file), frames);
+  const std::string text = readWholeFile(file);
+  try {
+    return decodeStrokeData(text, frames);
+  } catch (const nlohmann::json::exception& error) {
+    throw std::runtime_error("无法读取划水动作数据 " + file.string() + "（应为 JSON 数组）: " +
+                             error.what());
+  }
 }
 
 }  // namespace ximo

@@ -45,7 +45,7 @@ SwimmerMesh readSwimmerMesh(const std::filesystem::path& file, gpu::Device& devi
 HandTable decodeStrokeData(std::string_view text, std::int64_t frames);
 
 // Reads and decodes "hands.json"; a file that cannot be read throws the platform's
-// std::system_error.
+// std::system_error, text that is no JSON a std::runtime_error naming the file in Chinese.
 HandTable readStrokeData(const std::filesystem::path& file, std::int64_t frames);
 
 }  // namespace ximo

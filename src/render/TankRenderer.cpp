@@ -53,16 +53,21 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
   HandTable hands = readStrokeData(resources.resource("hands.json"), frames_);
   simulation_ = std::make_unique<AquariumSimulation>(std::move(hands), store_.config());
 
-  const std::shared_ptr<gpu::Library> library =
-      device_->makeLibrary(resources.resource("Water.glsl"));
-  const auto makePipeline = [&](TankPipelineName name) {
-    return device_->makeRenderPipelineState(pipelineDescriptor(tankPipeline(name), *library));
-  };
-  plate_ = makePipeline(TankPipelineName::plate);
-  fin_ = makePipeline(TankPipelineName::fin);
-  skin_ = makePipeline(TankPipelineName::skin);
-  particle_ = makePipeline(TankPipelineName::particle);
-  spray_ = makePipeline(TankPipelineName::spray);
+  try {
+    const std::shared_ptr<gpu::Library> library =
+        device_->makeLibrary(resources.resource("Water.glsl"));
+    const auto makePipeline = [&](TankPipelineName name) {
+      return device_->makeRenderPipelineState(pipelineDescriptor(tankPipeline(name), *library));
+    };
+    plate_ = makePipeline(TankPipelineName::plate);
+    fin_ = makePipeline(TankPipelineName::fin);
+    skin_ = makePipeline(TankPipelineName::skin);
+    particle_ = makePipeline(TankPipelineName::particle);
+    spray_ = makePipeline(TankPipelineName::spray);
+  } catch (const gpu::Error& error) {
+    // The backend's detail is English; the sentence before it says what failed.
+    throw gpu::Error(std::string("着色器库 Water.glsl 无法使用：") + error.what());
+  }
 
   depth_ = device_->makeDepthStencilState(
       {.compare = gpu::CompareFunction::less, .depthWriteEnabled = true, .label = "depth"});

@@ -56,7 +56,7 @@ TEST(Construction, FirstFailureInStepOrder) {
        "hands.json", true},
       {"library lacking two functions",
        [](RendererKit& k) { k.resources.writeLibraryWithout({"sprayVertex", "dropFragment"}); },
-       "dropFragment", true},
+       "着色器库 Water.glsl 无法使用：", true},
       {"no depth state", [](RendererKit& k) { k.device->failNext(Failure::depthStencilState); },
        "无法创建深度缓冲状态。"},
       {"reef and a fish picture missing",

@@ -144,6 +144,17 @@ TEST_F(SwimmerFilesTest, MissingFilesThrowThePlatformsErrorNotATankError) {
   }
 }
 
+TEST_F(SwimmerFilesTest, StrokeDataThatIsNoJsonNamesTheFileInChinese) {
+  try {
+    readStrokeData(write("hands.json", "[[[1, 2, 3]"), 1);
+    ADD_FAILURE();
+  } catch (const std::runtime_error& error) {
+    const std::string text = error.what();
+    EXPECT_EQ(text.rfind("无法读取划水动作数据 " + (folder_ / "hands.json").string(), 0), 0u) << text;
+    EXPECT_NE(text.find("parse_error"), std::string::npos) << "the decoder's detail follows: " << text;
+  }
+}
+
 TEST(StrokeData, OnlyFramesOfFourPointsOfThreeNumbersAreAccepted) {
   const std::string point = "[0.5, -1, 2e-3]";
   const std::string frame = "[" + point + "," + point + "," + point + "," + point + "]";
