@@ -51,39 +51,26 @@ int byteCount(std::string_view bytes, const std::filesystem::path& path) {
 
 // Whether every Huffman table of a JPEG stream holds at most 256 codes. stb_image 2.27 trusts the
 // counts and writes and reads past its tables for more (found by fuzzing), so such files are
-// refused before it sees them. Anything that is no JPEG passes: the decoder rejects it safely.
+// refused before it sees them. The decoder resynchronises on any marker, also inside data it
+// skips, so every table-defining marker anywhere in a JPEG (a file that starts with 0xFF bytes and
+// then 0xD8, as the decoder sees it) is checked; other files pass.
 bool jpegHuffmanTablesFit(std::string_view bytes) {
   const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-  if (bytes.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return true;
-  std::size_t i = 2;
-  while (i + 1 < bytes.size()) {
-    if (at(i) != 0xFF) {  // entropy-coded data after a scan header: look for the next marker
-      ++i;
-      continue;
+  std::size_t i = 0;
+  while (i < bytes.size() && at(i) == 0xFF) ++i;
+  if (i == 0 || i >= bytes.size() || at(i) != 0xD8) return true;
+  for (; i + 1 < bytes.size(); ++i) {
+    if (at(i) != 0xFF || at(i + 1) != 0xC4) continue;
+    const std::size_t length =
+        i + 3 < bytes.size() ? (std::size_t(at(i + 2)) << 8 | at(i + 3)) : 0;
+    const std::size_t end = std::min(bytes.size(), i + 2 + std::max<std::size_t>(length, 19));
+    // A class/id byte and 16 counts per table; counts past the end of the file read as 0.
+    for (std::size_t table = i + 4; table < end;) {
+      std::size_t codes = 0;
+      for (std::size_t n = 1; n <= 16 && table + n < bytes.size(); ++n) codes += at(table + n);
+      if (codes > 256) return false;
+      table += 17 + codes;
     }
-    const unsigned char marker = at(i + 1);
-    if (marker == 0xFF) {  // fill byte
-      ++i;
-      continue;
-    }
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {
-      i += 2;  // a stuffed byte, or a marker without a length
-      continue;
-    }
-    if (i + 3 >= bytes.size()) return true;
-    const std::size_t length = std::size_t(at(i + 2)) << 8 | at(i + 3);
-    const std::size_t end = std::min(bytes.size(), i + 2 + length);
-    if (marker == 0xC4) {  // define Huffman tables: a class/id byte and 16 counts each
-      // Counts past the end of a cut-short file read as 0, as they do for the decoder.
-      std::size_t table = i + 4;
-      while (table < end) {
-        std::size_t codes = 0;
-        for (std::size_t n = 1; n <= 16 && table + n < bytes.size(); ++n) codes += at(table + n);
-        if (codes > 256) return false;
-        table += 17 + codes;
-      }
-    }
-    i += 2 + std::max<std::size_t>(length, 2);
   }
   return true;
 }
