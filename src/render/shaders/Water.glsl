@@ -92,15 +92,15 @@ void main() {
 layout(location = 0) in vec2 tank;
 layout(location = 0) out vec4 colour;
 
-// Net of caustic lines: three warped ridges, sharpened.
-float caustic(vec2 q, float t) {
+// Net of caustic lines: three warped ridges, sharpened by `sharp` (0 soft … 1 fine lines).
+float caustic(vec2 q, float t, float sharp) {
   float a = ripple(q.x * 0.97 + 0.27 * ripple(q.y * 0.75 + t * 0.097) + t * 0.056);
   float b = ripple(q.y * 1.16 + 0.25 * ripple(q.x * 0.84 - t * 0.084) - t * 0.046);
   float c = ripple((q.x - q.y) * 0.81 + 0.22 * ripple((q.x + q.y) * 0.62 + t * 0.075));
   float ridge = clamp(1.0 - abs(a + b + c) * 0.42, 0.0, 1.0);
   float r2 = ridge * ridge;
   float r4 = r2 * r2;
-  return r4 * r4;
+  return mix(r2 * 0.7, r4 * r4, sharp);
 }
 
 // Slanted shafts of light from the surface, drifting slowly.
@@ -133,7 +133,12 @@ void main() {
   float near = exp2(-under * 4.6);  // 1 at the surface, 0.5 a seventh of the view down
   float bed = smoothstep(0.72, 0.92, p.y);
   float patches = 0.5 + 0.5 * ripple(q.x * 0.9 + 0.4 * ripple(q.y * 1.3 - t * 0.017) + t * 0.011);
-  float cs = caustic(q * 10.0, t) * ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
+  // Caustic cells keep at least about 45 pixels across: in small views the net grows coarser
+  // and softer and loses contrast instead of shrinking into thin lines.
+  float detail = clamp(heightPixels / 700.0, 0.45, 1.0);
+  float sharp = smoothstep(0.45, 1.0, detail);
+  float cs = caustic(q * (10.0 * detail), t, 0.3 + 0.55 * sharp) * (0.75 + 0.25 * sharp) *
+             ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
   float sh = shafts(q, t) * 0.14 * sqrt(near);
   vec3 sun = code > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
   vec3 water = mix(back + (cs + sh) * sun * (1.0 - 0.55 * night), waterColour(code),
