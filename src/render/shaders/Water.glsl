@@ -123,10 +123,13 @@ void main() {
   vec2 p = tank;
   vec2 q = vec2(p.x * aspect, p.y);  // isotropic: view heights in both directions
 
-  float below = p.y - (surfaceLine - surfaceHeight(p.x));  // > 0 under water
+  float line = surfaceLine - surfaceHeight(p.x);
+  float below = p.y - line;  // > 0 under water
   float wet = step(0.0, below);
   float under = max(below, 0.0);
-  vec3 back = backdropColour(p, aspect);
+  // Under water the backdrop itself; above, the same lookup mirrored in the surface, for the
+  // water's reflection in the glass.
+  vec3 back = backdropColour(vec2(p.x, mix(2.0 * line - p.y, p.y, wet)), aspect);
 
   // Water: caustics brightest near the surface and again on the bed, shafts fading with depth,
   // haze towards the water colour, the light falling off downwards.
@@ -148,14 +151,19 @@ void main() {
   float band = 1.0 / (1.0 + under * heightPixels * 0.09);
   water += vec3(0.55, 0.78, 0.85) * 0.2 * band * band;
 
-  // Air gap: the back glass through air, darker and greyer, a diagonal sheen on the front glass,
-  // a little light from the water, and the rim of the tank along the top edge.
+  // Air gap: the room beyond the tank seen across the air, lit from above — a soft gradient
+  // from a warm pale wall at the top to a cooler shade just over the water, taking a little of
+  // the water's hue — with the water mirrored faintly in the glass just above the surface, a
+  // diagonal sheen on the front glass and the rim of the tank along the top edge. At night the
+  // room is dim.
   float above = max(-below, 0.0) * heightPixels;  // pixels above the surface
   float fromTop = p.y / surfaceLine;  // 0 at the top edge, 1 at the still water line
-  vec3 air = mix(vec3(dot(back, vec3(0.3, 0.5, 0.2))), back, 0.55) * (0.26 + 0.16 * fromTop) +
-             vec3(0.03, 0.045, 0.055);
-  // The water's own colour reflected in the glass just above the surface.
-  air += (back * 0.5 + 0.1) * 0.35 * exp2(-above * 0.12);
+  vec3 wall = mix(vec3(0.62, 0.58, 0.52), vec3(0.28, 0.33, 0.35), smoothstep(0.05, 1.0, fromTop));
+  float lamp = (p.x - 0.5) * 1.7;
+  wall *= 0.8 + 0.3 * exp(-lamp * lamp);
+  vec3 air = wall * mix(vec3(1.0), waterColour(code) * 1.6 + 0.45, 0.3) * (1.0 - 0.55 * night);
+  float mirror = exp2(-above * 0.045);
+  air = mix(air, back * 0.85 + 0.04, 0.5 * mirror * mirror);
   float sheen = clamp(1.0 - abs(fract(q.x * 0.55 - p.y * 1.6 + 0.2) - 0.5) * 5.0, 0.0, 1.0);
   air += vec3(0.06, 0.075, 0.085) * sheen * sheen * (0.4 + 0.6 * fromTop);
   float top = p.y * heightPixels;  // pixels from the top edge
