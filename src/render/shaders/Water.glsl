@@ -71,6 +71,16 @@ vec3 backdropColour(vec2 p, float aspect) {
   return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, 0.0).rgb;
 }
 
+// The room beyond the tank seen across the air above the water, lit from above: a warm pale
+// wall at the top with a soft lamp glow, cooler just over the water, taking a little of the
+// water's hue; dim at night. `fromTop` is 0 at the view's top edge, 1 at the still water line.
+vec3 roomWall(float x, float fromTop, float backdrop, float night) {
+  vec3 wall = mix(vec3(0.62, 0.58, 0.52), vec3(0.28, 0.33, 0.35), smoothstep(0.05, 1.0, fromTop));
+  float lamp = (x - 0.5) * 1.7;
+  wall *= 0.8 + 0.3 * exp(-lamp * lamp);
+  return wall * mix(vec3(1.0), waterColour(backdrop) * 1.6 + 0.45, 0.3) * (1.0 - 0.55 * night);
+}
+
 // A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
 // little on a software rasterizer.
 float ripple(float x) {
@@ -151,17 +161,11 @@ void main() {
   float band = 1.0 / (1.0 + under * heightPixels * 0.09);
   water += vec3(0.55, 0.78, 0.85) * 0.2 * band * band;
 
-  // Air gap: the room beyond the tank seen across the air, lit from above — a soft gradient
-  // from a warm pale wall at the top to a cooler shade just over the water, taking a little of
-  // the water's hue — with the water mirrored faintly in the glass just above the surface, a
-  // diagonal sheen on the front glass and the rim of the tank along the top edge. At night the
-  // room is dim.
+  // Air gap: the room beyond the tank, with the water mirrored faintly in the glass just above
+  // the surface, a diagonal sheen on the front glass and the rim of the tank along the top edge.
   float above = max(-below, 0.0) * heightPixels;  // pixels above the surface
   float fromTop = p.y / surfaceLine;  // 0 at the top edge, 1 at the still water line
-  vec3 wall = mix(vec3(0.62, 0.58, 0.52), vec3(0.28, 0.33, 0.35), smoothstep(0.05, 1.0, fromTop));
-  float lamp = (p.x - 0.5) * 1.7;
-  wall *= 0.8 + 0.3 * exp(-lamp * lamp);
-  vec3 air = wall * mix(vec3(1.0), waterColour(code) * 1.6 + 0.45, 0.3) * (1.0 - 0.55 * night);
+  vec3 air = roomWall(p.x, fromTop, code, night);
   float mirror = exp2(-above * 0.045);
   air = mix(air, back * 0.85 + 0.04, 0.5 * mirror * mirror);
   float sheen = clamp(1.0 - abs(fract(q.x * 0.55 - p.y * 1.6 + 0.2) - 0.5) * 5.0, 0.0, 1.0);
@@ -330,30 +334,55 @@ layout(location = 2) in vec3 normal;
 layout(location = 3) in vec2 tank;
 layout(location = 0) out vec4 colour;
 
+// The water just under the surface, roughly as the plate paints it for each backdrop.
+vec3 shallowWater(float backdrop) {
+  if (backdrop > 1.5) return vec3(0.43, 0.78, 0.94);
+  if (backdrop > 0.5) return vec3(0.51, 0.82, 0.81);
+  return vec3(0.45, 0.73, 0.71);
+}
+
 void main() {
   Scene s = scene();
   vec3 n = normalize(normal);
-  vec3 toLight = normalize(vec3(-0.25, 0.85, 0.55));
+  // A soft key light from high above and a little in front; the sides facing down fall into
+  // the shade of the body, lifted only a little by light scattered up from the water.
+  vec3 toLight = normalize(vec3(-0.2, 0.9, 0.4));
   vec3 toEye = vec3(0.0, 0.0, 1.0);
   float diffuse = dot(n, toLight);
   int kind = int(material + 0.5);  // 0 skin, 1 swimsuit, 2 cap, 3 goggle lens
-  float wrap = kind == 0 ? 0.45 : 0.2;
+  float wrap = kind == 0 ? 0.5 : 0.25;
   float lit = clamp((diffuse + wrap) / (1.0 + wrap), 0.0, 1.0);
-  float gloss = kind >= 2 ? 1.0 : (kind == 0 ? 0.18 : 0.05);
-  float power = kind >= 2 ? 48.0 : 14.0;
+  float underside = smoothstep(0.1, -0.9, n.y);
+  float gloss = kind >= 2 ? 1.0 : (kind == 0 ? 0.22 : 0.06);
+  float power = kind >= 2 ? 48.0 : 16.0;
   float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), power) * gloss;
-  float rim = pow(1.0 - max(n.z, 0.0), 3.0) * 0.12;
-  vec3 c = colourIn * (0.34 + 0.78 * lit) + vec3(specular * 0.55) + rim;
+  vec3 c = colourIn * (0.3 + 0.85 * lit) * (1.0 - 0.35 * underside) + vec3(specular * 0.6);
+  // Skin warms where the light turns away (light passing through its edge).
+  if (kind == 0) c += colourIn * vec3(0.16, 0.05, 0.02) * (1.0 - abs(diffuse)) * (1.0 - underside);
 
   // Under the water line the body is darker and bluer, and the water ripples over it.
-  float below = tank.y - (surfaceLine - surfaceHeight(tank.x));
+  float line = surfaceLine - surfaceHeight(tank.x);
+  float below = tank.y - line;
+  float code = s.animation.z;
+  float night = s.env.y;
   if (below > 0.0) {
-    float under = smoothstep(0.0, 0.004, below);
-    vec3 water = waterColour(s.animation.z);
+    // The bright cap keeps more of its colour, so the head reads even at small sizes.
+    float under = smoothstep(0.0, 0.004, below) * (kind == 2 ? 0.5 : 1.0);
+    vec3 water = waterColour(code);
     vec3 wet = mix(c * vec3(0.80, 0.90, 1.0), water, 0.18 + 0.2 * clamp(below * 14.0, 0.0, 1.0));
     c = mix(c, wet, under);
   }
-  c = nightGrade(c, s.env.y);
+
+  // The outline: where the surface turns away over the last pixel or so, the colour fades
+  // more than halfway towards what lies behind (the room or the shallow water), so the outline
+  // does not stair-step. A tube of about a quarter body unit turns from the view over its
+  // outermost pixel where its normal's z is below √(8 / pixels per unit).
+  float pixelsPerUnit = max(s.swimmer.z * s.env.w, 1.0);
+  float outline = 1.0 - smoothstep(0.0, min(sqrt(8.0 / pixelsPerUnit), 0.95), abs(n.z));
+  vec3 behind = below > 0.0 ? shallowWater(code)
+                            : roomWall(tank.x, tank.y / surfaceLine, code, night);
+  c = mix(c, behind, 0.6 * outline);
+  c = nightGrade(c, night);
   colour = vec4(c, 1.0);
 }
 
