@@ -75,10 +75,11 @@ vec3 backdropColour(vec2 p, float aspect) {
 // wall at the top with a soft lamp glow, cooler just over the water, taking a little of the
 // water's hue; dim at night. `fromTop` is 0 at the view's top edge, 1 at the still water line.
 vec3 roomWall(float x, float fromTop, float backdrop, float night) {
-  vec3 wall = mix(vec3(0.62, 0.58, 0.52), vec3(0.28, 0.33, 0.35), smoothstep(0.05, 1.0, fromTop));
-  float lamp = (x - 0.5) * 1.7;
-  wall *= 0.8 + 0.3 * exp(-lamp * lamp);
-  return wall * mix(vec3(1.0), waterColour(backdrop) * 1.6 + 0.45, 0.3) * (1.0 - 0.55 * night);
+  float down = clamp(fromTop, 0.0, 1.0);
+  vec3 wall = mix(vec3(0.62, 0.58, 0.52), vec3(0.28, 0.33, 0.35), down * (2.0 - down));
+  float lamp = (x - 0.5) * 2.0;
+  wall *= 0.8 + 0.3 / (1.0 + lamp * lamp);
+  return wall * (waterColour(backdrop) * 0.48 + 0.835) * (1.0 - 0.55 * night);
 }
 
 // A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
