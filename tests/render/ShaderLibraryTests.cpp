@@ -2,6 +2,7 @@
 // fish and swimmer functions put their pixels where the tank's coordinates say.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -252,6 +253,24 @@ TEST_F(FishShaderTest, TurningTowardsTheViewerNarrowsTheFish) {
   EXPECT_GT(side, 120);
   EXPECT_LT(turning, side * 0.6);
   EXPECT_GT(turning, 0);
+}
+
+// A fish hovering edge-on (facing the viewer) may show either side from one frame to the next, as
+// the sign of its heading's cosine flips: both must cover the same place on the screen.
+TEST_F(FishShaderTest, EdgeOnFishCoversTheSamePlaceWhicheverSideIsDrawn) {
+  const auto columns = [](const Picture& picture) {
+    int first = picture.width, last = -1;
+    for (int y = 0; y < picture.height; ++y)
+      for (int x = 0; x < picture.width; ++x)
+        if (part(picture, x, y) != '-') first = std::min(first, x), last = std::max(last, x);
+    return std::pair{first, last};
+  };
+  const float towardsViewer = 1.5707963f;
+  const auto [firstLeft, lastLeft] = columns(fish({at(0.5f, towardsViewer + 0.005f, 0.4f)}));
+  const auto [firstRight, lastRight] = columns(fish({at(0.5f, towardsViewer - 0.005f, 0.4f)}));
+  ASSERT_LE(firstRight, lastRight) << "the edge-on fish is drawn";
+  EXPECT_NEAR(firstLeft, firstRight, 2);
+  EXPECT_NEAR(lastLeft, lastRight, 2);
 }
 
 TEST_F(FishShaderTest, NearerFishCoverFartherOnesWhateverTheOrder) {

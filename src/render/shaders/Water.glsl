@@ -236,7 +236,10 @@ void main() {
   // turned by the heading, so a fish turning towards the viewer narrows and shows its thickness.
   float length = body.z;
   float along = forward * length;
-  float side = (v.z + lateral) * length;
+  // Seen nearly edge-on, the drawn side's bulge flattens into the midline: the side follows the
+  // sign of the heading's cosine, which can change from frame to frame while a fish hovers
+  // facing the viewer, and the outline must not jump from one half of the body to the other.
+  float side = (v.z * smoothstep(0.0, 0.25, abs(cosine)) + lateral) * length;
   vec2 screen = vec2((cosine * along - sine * side) * aspect, up * body.w);  // view heights
   float toward = sine * along + cosine * side;                               // towards the viewer
 
