@@ -158,6 +158,46 @@ TEST_F(ShaderLibraryTest, PlateDrawsTheSurfaceLineWhereTheFieldPutsIt) {
   EXPECT_NEAR(raised.brightestRow(5, height / 2), still - 4, 1);
 }
 
+// Above the water the day view shows a room lit from above: a warm wall, brighter towards the
+// top than just over the water; at night the room is dim.
+TEST_F(ShaderLibraryTest, AirGapShowsALitRoomByDayAndADimOneByNight) {
+  // Drawn as if 1400 pixels wide, so the tank's rim and the surface's reflection in the glass
+  // take up only the top few rows and the bottom few rows of the gap.
+  uniforms_.env.w = 1400;
+  const auto grey = solid(64, 32, {128, 128, 128, 255});
+  const int high = 10, low = 17;  // the upper and the lower half of the gap
+  const Picture day = plate(grey);
+  EXPECT_GT(day.rowLight(high), day.rowLight(low) + 15) << "a gradient, not a flat band";
+  const auto [r, g, b] = day.rgb(width / 2, high);
+  EXPECT_GT(r, b) << "warm light on the wall";
+  EXPECT_GT(day.rgb(width / 2, high)[0], day.rgb(8, high)[0]) << "brightest under the lamp";
+  uniforms_.env.y = 1.0f;
+  const Picture night = plate(grey);
+  EXPECT_LT(night.rowLight(high), 0.6 * day.rowLight(high));
+}
+
+// The caustic net keeps its cells' size on screen: in a small view its lines widen and lose
+// contrast instead of thinning into worms, so the change from pixel to pixel is much smaller.
+TEST_F(ShaderLibraryTest, CausticsSoftenInSmallViews) {
+  const auto grey = solid(64, 32, {128, 128, 128, 255});
+  const auto roughness = [&](float drawableWidth) {
+    uniforms_.env.w = drawableWidth;
+    const Picture picture = plate(grey);
+    double sum = 0;
+    int count = 0;
+    for (int y = height / 4; y < height / 2; ++y) {
+      for (int x = 0; x + 1 < width; ++x) {
+        for (int c = 0; c < 3; ++c) sum += std::abs(picture.rgb(x + 1, y)[c] - picture.rgb(x, y)[c]);
+        count += 3;
+      }
+    }
+    return sum / count;
+  };
+  const double large = roughness(1400), small = roughness(420);
+  EXPECT_GT(large, 0.0) << "the caustics show";
+  EXPECT_LT(small, 0.6 * large) << "small " << small << ", large " << large;
+}
+
 TEST_F(ShaderLibraryTest, NightIsMoonlitBlueAndNeverBlack) {
   const auto grey = solid(64, 32, {128, 128, 128, 255});
   const Picture day = plate(grey);

@@ -76,10 +76,10 @@ vec3 backdropColour(vec2 p, float aspect) {
 // water's hue; dim at night. `fromTop` is 0 at the view's top edge, 1 at the still water line.
 vec3 roomWall(float x, float fromTop, float backdrop, float night) {
   float down = clamp(fromTop, 0.0, 1.0);
-  vec3 wall = mix(vec3(0.62, 0.58, 0.52), vec3(0.28, 0.33, 0.35), down * (2.0 - down));
+  vec3 wall = mix(vec3(0.70, 0.63, 0.53), vec3(0.28, 0.33, 0.35), down * down * (3.0 - 2.0 * down));
   float lamp = (x - 0.5) * 2.0;
   wall *= 0.8 + 0.3 / (1.0 + lamp * lamp);
-  return wall * (waterColour(backdrop) * 0.48 + 0.835) * (1.0 - 0.55 * night);
+  return wall * (waterColour(backdrop) * 0.3 + 0.9) * (1.0 - 0.55 * night);
 }
 
 // A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
