@@ -76,7 +76,8 @@ vec3 backdropColour(vec2 p, float aspect) {
 // water's hue; dim at night. `fromTop` is 0 at the view's top edge, 1 at the still water line.
 vec3 roomWall(float x, float fromTop, float backdrop, float night) {
   float down = clamp(fromTop, 0.0, 1.0);
-  vec3 wall = mix(vec3(0.70, 0.63, 0.53), vec3(0.28, 0.33, 0.35), down * down * (3.0 - 2.0 * down));
+  float fall = down * down * (3.0 - 2.0 * down);
+  vec3 wall = mix(vec3(0.70, 0.63, 0.53), vec3(0.28, 0.33, 0.35), fall);
   float lamp = (x - 0.5) * 2.0;
   wall *= 0.8 + 0.3 / (1.0 + lamp * lamp);
   return wall * (waterColour(backdrop) * 0.3 + 0.9) * (1.0 - 0.55 * night);
@@ -362,7 +363,9 @@ void main() {
   float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), power) * gloss;
   vec3 c = colourIn * (0.3 + 0.85 * lit) * (1.0 - 0.35 * underside) + vec3(specular * 0.6);
   // Skin warms where the light turns away (light passing through its edge).
-  if (kind == 0) c += colourIn * vec3(0.16, 0.05, 0.02) * (1.0 - abs(diffuse)) * (1.0 - underside);
+  if (kind == 0) {
+    c += colourIn * vec3(0.16, 0.05, 0.02) * (1.0 - abs(diffuse)) * (1.0 - underside);
+  }
 
   // Under the water line the body is darker and bluer, and the water ripples over it.
   float line = surfaceLine - surfaceHeight(tank.x);
