@@ -56,7 +56,7 @@ TEST(SwimmerStroke, HandEntersAheadOfTheHeadInFrontOfItsShoulder) {
       if (!(before.y > waterline && after.y <= waterline)) continue;
       ++entries;
       EXPECT_GT(after.x, crown + 0.4f) << "frame " << f;
-      EXPECT_GT(after.z * sign(arm.side), 0.2f) << "frame " << f << ": entry across the centre line";
+      EXPECT_GT(after.z * sign(arm.side), 0.2f) << "frame " << f << ": entry across the midline";
       EXPECT_LT(after.z * sign(arm.side), 1.2f) << "frame " << f << ": entry wide of the shoulder";
     }
     EXPECT_EQ(entries, 1);

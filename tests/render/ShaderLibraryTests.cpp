@@ -187,7 +187,8 @@ TEST_F(ShaderLibraryTest, CausticsSoftenInSmallViews) {
     int count = 0;
     for (int y = height / 4; y < height / 2; ++y) {
       for (int x = 0; x + 1 < width; ++x) {
-        for (int c = 0; c < 3; ++c) sum += std::abs(picture.rgb(x + 1, y)[c] - picture.rgb(x, y)[c]);
+        const auto here = picture.rgb(x, y), next = picture.rgb(x + 1, y);
+        for (int c = 0; c < 3; ++c) sum += std::abs(next[c] - here[c]);
         count += 3;
       }
     }
