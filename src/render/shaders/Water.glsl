@@ -40,6 +40,21 @@ vec3 waterColour(float backdrop) {
   return vec3(0.12, 0.28, 0.22);                      // planted: soft green
 }
 
+// The room beyond the tank seen across the air above the water, lit from above: a warm pale
+// wall high up, cooler just over the water, taking a little of the water's hue; dim at night.
+// `fromTop` is 0 at the view's top edge, 1 at the still water line; the colour is linear in it,
+// so the plate can interpolate it from its corners.
+vec3 roomWall(float fromTop, float backdrop, float night) {
+  vec3 wall = mix(vec3(0.70, 0.63, 0.53), vec3(0.28, 0.33, 0.35), fromTop);
+  return wall * (waterColour(backdrop) * 0.3 + 0.9) * (1.0 - 0.55 * night);
+}
+
+// The glow of a lamp over the middle of the tank on the room's wall, a factor about 0.8…1.1.
+float lampGlow(float x) {
+  float lamp = (x - 0.5) * 2.0;
+  return 0.8 + 0.3 / (1.0 + lamp * lamp);
+}
+
 // Moonlit grading: keeps the picture's light and dark shapes, moves every colour towards a cool
 // blue and lowers the level, never to black.
 vec3 nightGrade(vec3 c, float night) {
@@ -71,18 +86,6 @@ vec3 backdropColour(vec2 p, float aspect) {
   return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, 0.0).rgb;
 }
 
-// The room beyond the tank seen across the air above the water, lit from above: a warm pale
-// wall at the top with a soft lamp glow, cooler just over the water, taking a little of the
-// water's hue; dim at night. `fromTop` is 0 at the view's top edge, 1 at the still water line.
-vec3 roomWall(float x, float fromTop, float backdrop, float night) {
-  float down = clamp(fromTop, 0.0, 1.0);
-  float fall = down * down * (3.0 - 2.0 * down);
-  vec3 wall = mix(vec3(0.70, 0.63, 0.53), vec3(0.28, 0.33, 0.35), fall);
-  float lamp = (x - 0.5) * 2.0;
-  wall *= 0.8 + 0.3 / (1.0 + lamp * lamp);
-  return wall * (waterColour(backdrop) * 0.3 + 0.9) * (1.0 - 0.55 * night);
-}
-
 // A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
 // little on a software rasterizer.
 float ripple(float x) {
@@ -92,16 +95,28 @@ float ripple(float x) {
 #endif
 
 #pragma function plate vertex
+#pragma constant-slots 0
 layout(location = 0) out vec2 tank;
+layout(location = 1) out vec3 room;          // the room's wall, linear down the view
+layout(location = 2) flat out vec2 caustics;  // scale of the caustic net, sharpness of its lines
 
 void main() {
+  Scene s = scene();
   tank = quadCorner(gl_VertexID);
+  room = roomWall(tank.y / surfaceLine, s.animation.z, s.env.y);
+  // Caustic cells keep at least about 45 pixels across: in small views the net grows coarser
+  // and softer and loses contrast instead of shrinking into thin lines.
+  float heightPixels = max(s.env.w, 1.0) / max(s.env.z, 1e-4);
+  float detail = clamp(heightPixels / 700.0, 0.45, 1.0);
+  caustics = vec2(detail, smoothstep(0.45, 1.0, detail));
   gl_Position = clipFromTank(tank, 0.0);
 }
 
 #pragma function environment fragment
 #pragma constant-slots 0 1
 layout(location = 0) in vec2 tank;
+layout(location = 1) in vec3 room;
+layout(location = 2) flat in vec2 caustics;
 layout(location = 0) out vec4 colour;
 
 // Net of caustic lines: three warped ridges, sharpened by `sharp` (0 soft … 1 fine lines).
@@ -148,11 +163,8 @@ void main() {
   float near = exp2(-under * 4.6);  // 1 at the surface, 0.5 a seventh of the view down
   float bed = smoothstep(0.72, 0.92, p.y);
   float patches = 0.5 + 0.5 * ripple(q.x * 0.9 + 0.4 * ripple(q.y * 1.3 - t * 0.017) + t * 0.011);
-  // Caustic cells keep at least about 45 pixels across: in small views the net grows coarser
-  // and softer and loses contrast instead of shrinking into thin lines.
-  float detail = clamp(heightPixels / 700.0, 0.45, 1.0);
-  float sharp = smoothstep(0.45, 1.0, detail);
-  float cs = caustic(q * (10.0 * detail), t, 0.3 + 0.55 * sharp) * (0.75 + 0.25 * sharp) *
+  float sharp = caustics.y;
+  float cs = caustic(q * (10.0 * caustics.x), t, 0.3 + 0.55 * sharp) * (0.75 + 0.25 * sharp) *
              ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
   float sh = shafts(q, t) * 0.14 * sqrt(near);
   vec3 sun = code > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
@@ -167,7 +179,7 @@ void main() {
   // the surface, a diagonal sheen on the front glass and the rim of the tank along the top edge.
   float above = max(-below, 0.0) * heightPixels;  // pixels above the surface
   float fromTop = p.y / surfaceLine;  // 0 at the top edge, 1 at the still water line
-  vec3 air = roomWall(p.x, fromTop, code, night);
+  vec3 air = room * lampGlow(p.x);
   float mirror = exp2(-above * 0.045);
   air = mix(air, back * 0.85 + 0.04, 0.5 * mirror * mirror);
   float sheen = clamp(1.0 - abs(fract(q.x * 0.55 - p.y * 1.6 + 0.2) - 0.5) * 5.0, 0.0, 1.0);
@@ -387,7 +399,7 @@ void main() {
   float pixelsPerUnit = max(s.swimmer.z * s.env.w, 1.0);
   float outline = 1.0 - smoothstep(0.0, min(sqrt(8.0 / pixelsPerUnit), 0.95), abs(n.z));
   vec3 behind = below > 0.0 ? shallowWater(code)
-                            : roomWall(tank.x, tank.y / surfaceLine, code, night);
+                            : roomWall(tank.y / surfaceLine, code, night) * lampGlow(tank.x);
   c = mix(c, behind, 0.6 * outline);
   c = nightGrade(c, night);
   colour = vec4(c, 1.0);
