@@ -233,8 +233,14 @@ TEST_F(TankWindowTest, ASecondLaunchRaisesTheFirst) {
   const auto manager = startWindowManager(home_);
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
-  shell("xdotool windowminimize " + window);
-  waitUntil([&] { return !windowVisible(window); }, 10s);
+  // The request is repeated until it takes: on a loaded machine openbox may still be taking the
+  // freshly mapped window over, and drops a minimize that arrives before.
+  waitUntil(
+      [&] {
+        shell("xdotool windowminimize " + window);
+        return !windowVisible(window);
+      },
+      10s);
   ASSERT_FALSE(windowVisible(window)) << "openbox did not minimize the tank";
 
   auto second = launch();
