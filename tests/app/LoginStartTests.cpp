@@ -12,6 +12,7 @@
 #include "app/LoginStart.h"
 #include "app/TankMenus.h"
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 namespace {
@@ -111,7 +112,8 @@ TEST_F(LoginStartTest, FailuresSayWhatFailedAndChangeNothing) {
 }
 
 TEST_F(LoginStartTest, TheMenuItemWritesRemovesAndShowsTheEntry) {
-  AquariumStore store(*Preferences::suite("ximo-app-login-start-tests"));
+  const ScratchDomain domain("ximo-app-login-start-tests.");
+  AquariumStore store(domain.open());
   TankMenus menus(store, TankCommands{});
   QAction& item = menus.startAtLoginAction();
   EXPECT_TRUE(item.isCheckable());
@@ -132,7 +134,6 @@ TEST_F(LoginStartTest, TheMenuItemWritesRemovesAndShowsTheEntry) {
   item.trigger();
   EXPECT_FALSE(QFile::exists(entryPath()));
   EXPECT_FALSE(item.isChecked());
-  Preferences::removeDomain("ximo-app-login-start-tests");
 }
 
 }  // namespace

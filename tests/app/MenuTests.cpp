@@ -7,18 +7,14 @@
 
 #include "app/TankMenus.h"
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 namespace {
 
-// One domain per test: ctest runs the tests of this file in parallel processes.
-std::string domainName() {
-  return std::string("ximo-app-menu-widget-tests.") + testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
 class MenuTest : public testing::Test {
  protected:
-  MenuTest() : store_(*Preferences::suite(domainName())) {
+  MenuTest() {
     commands_.feedCenter = [this] { calls_ += "feed "; };
     commands_.pause = [this] { calls_ += "pause "; };
     commands_.swim = [this] { calls_ += "swim "; };
@@ -30,12 +26,8 @@ class MenuTest : public testing::Test {
     commands_.quit = [this] { calls_ += "quit "; };
     menus_ = std::make_unique<TankMenus>(store_, commands_);
   }
-  ~MenuTest() override {
-    store_.preferences().flush();  // the last write lands before the domain goes
-    Preferences::removeDomain(domainName());
-  }
-
-  AquariumStore store_;
+  const ScratchDomain domain_{"ximo-app-menu-widget-tests."};
+  AquariumStore store_{domain_.open()};
   TankCommands commands_;
   std::unique_ptr<TankMenus> menus_;
   std::string calls_;

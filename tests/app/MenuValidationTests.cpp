@@ -4,14 +4,14 @@
 #include <QCoreApplication>
 
 #include "app/MenuValidation.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 namespace {
 
 TEST(MenuValidation, TitlesAndChecksFollowTheStore) {
-  auto preferences = Preferences::suite("ximo-app-menu-tests");
-  ASSERT_TRUE(preferences);
-  AquariumStore store(std::move(*preferences));
+  const ScratchDomain domain("ximo-app-menu-tests.");
+  AquariumStore store(domain.open());
 
   struct Case {
     bool paused, fullScreen, swimmer, pinned;
@@ -37,8 +37,6 @@ TEST(MenuValidation, TitlesAndChecksFollowTheStore) {
     EXPECT_EQ(state.swimmerChecked, c.swimmer);
     EXPECT_EQ(state.pinChecked, c.pinned);
   }
-  store.preferences().flush();  // the last write lands before the domain goes
-  Preferences::removeDomain("ximo-app-menu-tests");
 }
 
 }  // namespace

@@ -9,20 +9,16 @@
 #include "app/TankTitlebar.h"
 #include "app/TitlebarBand.h"
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 namespace {
-
-// One domain per test: ctest runs the tests of this file in parallel processes.
-std::string domainName() {
-  return std::string("ximo-app-titlebar-tests.") + testing::UnitTest::GetInstance()->current_test_info()->name();
-}
 
 const QColor mint = QColor::fromRgbF(0.55f, 0.94f, 0.79f);
 
 class TitlebarTest : public testing::Test {
  protected:
-  TitlebarTest() : store_(*Preferences::suite(domainName())) {
+  TitlebarTest() {
     commands_.feedCenter = [this] { ++feeds_; };
     commands_.pause = [this] { store_.setPaused(!store_.paused()); };
     commands_.swim = [this] { store_.update([](Configuration& c) { c.swimmer = !c.swimmer; }); };
@@ -36,15 +32,14 @@ class TitlebarTest : public testing::Test {
   }
   ~TitlebarTest() override {
     store_.changed = nullptr;
-    store_.preferences().flush();  // the last write lands before the domain goes
-    Preferences::removeDomain(domainName());
   }
 
   QList<TitlebarButton*> stripButtons() const {
     return titlebar_.view()->findChildren<TitlebarButton*>();
   }
 
-  AquariumStore store_;
+  const ScratchDomain domain_{"ximo-app-titlebar-tests."};
+  AquariumStore store_{domain_.open()};
   TankCommands commands_;
   TankTitlebar titlebar_;
   std::unique_ptr<TitlebarBand> band_;

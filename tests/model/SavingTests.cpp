@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 
 #include <QLockFile>
@@ -20,6 +19,7 @@
 #include <QSysInfo>
 
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace ximo {
 namespace {
@@ -31,9 +31,7 @@ class SavingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr) << "tests must not touch real settings";
-    name_ = "test.saving." + std::to_string(std::random_device{}()) + "." +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    store_ = std::make_unique<AquariumStore>(*Preferences::suite(name_));
+    store_ = std::make_unique<AquariumStore>(scratch_.open());
     path_ = store_->preferences().filePath();
     fs::create_directories(fs::path(path_).parent_path());
   }
@@ -41,7 +39,6 @@ class SavingTest : public ::testing::Test {
     store_.reset();
     fs::remove_all(path_);
     fs::remove_all(path_ + ".lock");
-    Preferences::removeDomain(name_);
   }
 
   // One change of the configuration, written to disk (or not) before this returns.
@@ -50,10 +47,11 @@ class SavingTest : public ::testing::Test {
     return store_->preferences().flush(10s);
   }
   int storedTetras() {
-    return AquariumStore(*Preferences::suite(name_)).config().count(Species::tetra);
+    return AquariumStore(scratch_.open()).config().count(Species::tetra);
   }
 
-  std::string name_, path_;
+  const ScratchDomain scratch_{"test.saving."};
+  std::string path_;
   std::unique_ptr<AquariumStore> store_;
 };
 
