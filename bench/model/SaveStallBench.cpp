@@ -18,6 +18,7 @@
 #include <QString>
 
 #include "model/AquariumStore.h"
+#include "model/ScratchDomain.h"
 
 namespace {
 
@@ -30,9 +31,8 @@ double milliseconds(Clock::duration d) {
 
 void measure(const char* name, const std::function<void(const std::string&)>& obstacle,
              const std::function<void()>& clear) {
-  const std::string domain = "bench.save-stall";
-  ximo::Preferences::removeDomain(domain);
-  ximo::AquariumStore store(*ximo::Preferences::suite(domain));
+  const ximo::ScratchDomain domain("bench.save-stall.");
+  ximo::AquariumStore store(domain.open());
   const std::string path = store.preferences().filePath();
   fs::create_directories(fs::path(path).parent_path());
   obstacle(path + ".lock");
@@ -53,7 +53,6 @@ void measure(const char* name, const std::function<void(const std::string&)>& ob
   std::printf("%-34s update(): median %.3f ms, longest %.3f ms; burst on disk after %.0f ms (%s)\n",
               name, stalls[stalls.size() / 2], stalls.back(), toDisk,
               saved ? "saved" : store.saveFailure().value_or("not yet").c_str());
-  ximo::Preferences::removeDomain(domain);
 }
 
 }  // namespace
