@@ -27,6 +27,7 @@ AppDelegate::AppDelegate() {
   connect(&outsideResizeTimer_, &QTimer::timeout, this, &AppDelegate::windowDidEndOutsideResize);
   panelFollowTimer_.setSingleShot(true);
   connect(&panelFollowTimer_, &QTimer::timeout, this, &AppDelegate::repositionVisibleSettings);
+  connect(&systemMoveTimer_, &QTimer::timeout, this, &AppDelegate::followSystemMove);
 }
 
 AppDelegate::~AppDelegate() {

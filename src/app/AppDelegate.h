@@ -72,6 +72,10 @@ class AppDelegate : public QObject {
   void windowDidEndOutsideResize();
   bool resizedFromOutside() const;
   void positionSettings(SettingsPanel& panel);
+  // Places the panel beside the tank frame given (in Qt screen coordinates).
+  void placeSettingsBeside(SettingsPanel& panel, const QRectF& tank);
+  // One frame of following a window manager's move of the tank with the panel.
+  void followSystemMove();
   void repositionVisibleSettings();
 
   // Chrome, playback and frame rate.
@@ -137,6 +141,7 @@ class AppDelegate : public QObject {
   QTimer fullScreenDeadline_;
   QTimer outsideResizeTimer_;
   QTimer panelFollowTimer_;  // re-places the panel at most once a frame while the tank moves
+  QTimer systemMoveTimer_;   // follows a move by the window manager while the button is held
 };
 
 }  // namespace ximo

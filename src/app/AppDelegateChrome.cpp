@@ -10,6 +10,7 @@
 #include "app/ChromeRule.h"
 #include "app/FrameRate.h"
 #include "render/TankRenderer.h"
+#include "settings/SettingsPanel.h"
 
 namespace ximo {
 
@@ -59,6 +60,11 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   }
   const bool onTank = window_ && eventWindow == window_->windowHandle();
   if (chromeNeedsCheck(onTank, chromeVisible_)) updateChrome();
+  // A press on the tank may become a window manager's move: the panel follows it frame by frame.
+  if (type == QEvent::MouseButtonPress && onTank && settingsPanel_ && settingsPanel_->isVisible() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    systemMoveTimer_.start(1000 / std::max(1, canvas_->preferredFramesPerSecond()));
+  }
   return false;
 }
 

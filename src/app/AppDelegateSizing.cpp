@@ -134,13 +134,26 @@ void AppDelegate::windowDidFailToEnterFullScreen() {
 }
 
 void AppDelegate::positionSettings(SettingsPanel& panel) {
-  if (!window_) return;
+  if (window_) placeSettingsBeside(panel, QRectF(window_->frameGeometry()));
+}
+
+void AppDelegate::placeSettingsBeside(SettingsPanel& panel, const QRectF& tank) {
   QScreen* target = screen();
   if (!target) return;
   const QRectF frame =
-      settingsPanelGeometry(QRectF(window_->frameGeometry()), QSizeF(panel.frameSize()),
-                            QRectF(target->availableGeometry()));
+      settingsPanelGeometry(tank, QSizeF(panel.frameSize()), QRectF(target->availableGeometry()));
   panel.moveFrameTo(frame.topLeft());
+}
+
+void AppDelegate::followSystemMove() {
+  const auto frame = window_->frameWhileButtonHeld();
+  if (!frame) {
+    systemMoveTimer_.stop();
+    return;
+  }
+  if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_) {
+    placeSettingsBeside(*settingsPanel_, QRectF(*frame));
+  }
 }
 
 void AppDelegate::repositionVisibleSettings() {

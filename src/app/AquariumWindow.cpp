@@ -32,6 +32,13 @@ AquariumWindow::AquariumWindow()
   }
 }
 
+std::optional<QRect> AquariumWindow::frameWhileButtonHeld() const {
+  if (!watch_ || !watch_->primaryButtonDown()) return std::nullopt;
+  const auto position = watch_->livePosition();
+  if (!position) return std::nullopt;
+  return QRect(*position, size());
+}
+
 void AquariumWindow::setFrame(const QRect& frame) {
   ownSize_ = frame.size();
   setGeometry(frame);

@@ -31,6 +31,9 @@ class AquariumWindow : public QWidget {
   // Whether full screen needs the window manager's word (on X11), and whether it gave it.
   bool fullScreenNeedsConfirmation() const { return watch_ && watch_->onX11(); }
   bool fullScreenConfirmed() const { return watch_ && watch_->fullScreen(); }
+  // The frame where the window manager has it while the primary button is held (a move in
+  // progress, which Qt reports only at its end); nothing otherwise or off X11.
+  std::optional<QRect> frameWhileButtonHeld() const;
 
  signals:
   void resized();

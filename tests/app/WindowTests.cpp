@@ -384,6 +384,38 @@ TEST_F(TankWindowTest, MovingTheTankTakesTheSettingsAlong) {
   EXPECT_LE(placed.y() + placed.height(), 900 - 5);
 }
 
+TEST_F(TankWindowTest, TheSettingsFollowAWindowManagersMoveWhileItLasts) {
+  const auto manager = startWindowManager(home_);
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  const std::string panel = openSettings(window);
+  ASSERT_FALSE(panel.empty()) << "no settings panel";
+  const QRect start = windowGeometry(window);
+  const QSize size = windowGeometry(panel).size();
+  ASSERT_TRUE(waitUntil([&] { return windowGeometry(panel) == panelBeside(start, size); }, 5s));
+
+  movePointer(start.center().x(), start.center().y());
+  shell("xdotool mousedown 1");
+  for (int step = 1; step <= 6; ++step) {
+    movePointer(start.center().x() - 12 * step, start.center().y() - 24 * step);
+    // Between two moves, once the tank has moved (the first move only starts the window manager's
+    // move): the panel is beside it within a few points.
+    QRect tank, placed;
+    const bool beside = waitUntil(
+        [&] {
+          tank = windowGeometry(window);
+          placed = windowGeometry(panel);
+          const QRect wanted = panelBeside(tank, size);
+          return (step == 1 || tank.topLeft() != start.topLeft()) &&
+                 (placed.topLeft() - wanted.topLeft()).manhattanLength() <= 4;
+        },
+        3s);
+    EXPECT_TRUE(beside) << "step " << step << ": tank at " << tank.x() << "," << tank.y()
+                        << ", panel at " << placed.x() << "," << placed.y();
+  }
+  shell("xdotool mouseup 1");
+}
+
 TEST_F(TankWindowTest, TheWidthSliderResizesTheTankLiveAndIsRemembered) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
