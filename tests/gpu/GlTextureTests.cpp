@@ -119,7 +119,14 @@ TEST_F(GlTextureLoaderTest, MissingAndUndecodableFilesThrowTheBackendsError) {
         Case{"an oversized Huffman table",
              directory_.write("huffman.jpg",
                               std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x11')),
-             "Huffman 表过大"}}) {
+             "Huffman 表无效"},
+        // A DC table of one code, then a baseline scan that also uses AC table 1, never defined.
+        Case{"a scan using a table never defined",
+             directory_.write("undefined.jpg",
+                              std::string("\xFF\xD8\xFF\xC4\x00\x14\x00\x01", 8) +
+                                  std::string(16, '\0') +
+                                  std::string("\xFF\xDA\x00\x08\x01\x01\x01\x00\x3F\x00", 10)),
+             "Huffman 表无效"}}) {
     try {
       device_->makeTextureLoader()->newTexture(test.file, {});
       ADD_FAILURE() << test.name << ": no error";
