@@ -73,9 +73,10 @@ void paintRockMound(Canvas& canvas, Vec2 foot, float width, float height, const 
                      height * mix(0.32f, 0.24f, t) * random.uniform(0.8f, 1.15f)};
     StoneLook lump = look;
     lump.color = look.color * random.uniform(0.85f, 1.1f);
-    // The bottom lumps shade the sand; upper ones throw a softer shade into the hollow under
-    // them, which keeps the stacked lumps apart.
-    lump.shadow = i < 2 ? 1.0f : 0.5f;
+    // The bottom lumps shade the sand; upper ones grow out of the rock below, their undersides
+    // fading into it over a soft shade, so the mound reads as one craggy mass.
+    lump.shadow = i < 2 ? 1.0f : 0.35f;
+    lump.merge = i < 2 ? 0.0f : 0.85f;
     paintStone(canvas, water, centre, radii, random.uniform(-0.3f, 0.3f), lump,
                static_cast<unsigned>(random.next()), haze);
   }

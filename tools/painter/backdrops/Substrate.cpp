@@ -148,7 +148,9 @@ void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, flo
     // Wet highlight and the dark underside that touches the ground.
     c = c + Color{1, 1, 1} * (look.gloss * highlight(diffuse));
     c = c * (1 - 0.25f * smoothstep(0.2f, 1.0f, nxy.y) * (1 - nz));
-    return Paint{water.haze(c, y / h, haze), coverage(d, 1.2f)};
+    // A stone grown onto the one below it shows no outline there: its underside fades into it.
+    const float merged = 1 - look.merge * smoothstep(0.1f, 0.9f, nxy.y);
+    return Paint{water.haze(c, y / h, haze), coverage(d, 1.2f) * merged};
   });
 }
 
