@@ -11,6 +11,7 @@
 
 #include "app/AppIcon.h"
 #include "app/DesktopPlacement.h"
+#include "app/Presentation.h"
 #include "app/WindowGeometry.h"
 #include "gpu/gl/GlBackend.h"
 #include "render/TankError.h"
@@ -101,7 +102,8 @@ void AppDelegate::makeCanvas() {
   powerMonitor_ = std::make_unique<PowerMonitor>();
   canvas_ = new TankCanvas(
       device_, [this] { context_->makeCurrent(surface_.get()); },
-      [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); });
+      [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); },
+      presentationFor(device_->name()));
   QPointer<AppDelegate> self(this);
   canvas_->delegate = [self](RenderView& view) {
     if (self && self->renderer_) self->renderer_->draw(view);

@@ -53,14 +53,14 @@ class TankCanvas::GlSurface : public QOpenGLWidget {
 
 TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device,
                        std::function<void()> makeDeviceCurrent, std::function<bool()> lowPowerMode,
-                       QWidget* parent)
+                       Presentation presentation, QWidget* parent)
     : QWidget(parent),
       device_(std::move(device)),
       makeDeviceCurrent_(std::move(makeDeviceCurrent)),
       lowPowerMode_(std::move(lowPowerMode)),
       scalable_(std::make_shared<Scalable>(*this)),
       pacer_([this] { draw(); }),
-      presentation_(presentationFor(device_->name())) {
+      presentation_(presentation) {
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::StrongFocus);

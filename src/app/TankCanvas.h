@@ -32,8 +32,10 @@ class TankCanvas : public QWidget, public RenderView {
  public:
   // `device` is the renderer's; `makeDeviceCurrent` makes its context current (frames read back
   // are drawn there; GL widget frames in the widget's context, which shares its objects).
+  // `presentation` is presentationFor(the device's name) in the program.
   TankCanvas(std::shared_ptr<gpu::Device> device, std::function<void()> makeDeviceCurrent,
-             std::function<bool()> lowPowerMode, QWidget* parent = nullptr);
+             std::function<bool()> lowPowerMode, Presentation presentation,
+             QWidget* parent = nullptr);
   ~TankCanvas() override;
 
   // Draws a frame into the view (the renderer's draw).
