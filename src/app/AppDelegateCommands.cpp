@@ -85,9 +85,9 @@ void AppDelegate::settings() {
       self->editingWidth_ = editing;
       if (!editing) self->repositionVisibleSettings();
     };
-    settingsPanel_ = new SettingsPanel(store_, widthEditingChanged,
-                                       ResourceDirectory::application().directory(),
-                                       allDesktopsUnsupportedReason(), window_.get());
+    settingsPanel_ =
+        new SettingsPanel(store_, widthEditingChanged, ResourceDirectory::application().directory(),
+                          allDesktopsUnsupportedReason(), window_.get());
     new WindowDragHandle(settingsPanel_->titlebar());
   }
   positionSettings(*settingsPanel_);

@@ -34,7 +34,8 @@ void AppDelegate::makeDevice() {
   context_ = std::make_unique<QOpenGLContext>();
   context_->setShareContext(QOpenGLContext::globalShareContext());
   context_->setFormat(QSurfaceFormat::defaultFormat());
-  if (!QOpenGLContext::globalShareContext() || !context_->create()) throw TankError(tankMessage::noGpu);
+  if (!QOpenGLContext::globalShareContext() || !context_->create())
+    throw TankError(tankMessage::noGpu);
   const QSurfaceFormat format = context_->format();
   if (format.profile() != QSurfaceFormat::CoreProfile || format.version() < qMakePair(4, 3)) {
     throw TankError(tankMessage::noGpu);

@@ -18,8 +18,8 @@ xcb_window_t rootOf(xcb_connection_t* connection) {
 
 // The desktop the user is on (0 when the window manager does not say).
 std::uint32_t currentDesktop(xcb_connection_t* connection, xcb_window_t root) {
-  const auto desktop = x11Property(connection, root, x11Atom(connection, "_NET_CURRENT_DESKTOP"),
-                                   XCB_ATOM_CARDINAL);
+  const auto desktop =
+      x11Property(connection, root, x11Atom(connection, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
   return desktop.empty() ? 0 : desktop.front();
 }
 

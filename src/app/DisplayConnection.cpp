@@ -32,8 +32,7 @@ bool x11Accepts() {
 bool waylandAccepts() {
   std::string name = environment("WAYLAND_DISPLAY");
   if (name.empty()) name = "wayland-0";
-  const std::string path =
-      name.front() == '/' ? name : environment("XDG_RUNTIME_DIR") + "/" + name;
+  const std::string path = name.front() == '/' ? name : environment("XDG_RUNTIME_DIR") + "/" + name;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof(address.sun_path)) return false;

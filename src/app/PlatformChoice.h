@@ -10,9 +10,9 @@ namespace ximo {
 
 // What the session offers, from the environment and the command line.
 struct Session {
-  std::string chosenPlatform;  // QT_QPA_PLATFORM or Qt's -platform option; empty when not chosen
-  bool x11Display = false;     // DISPLAY is set
-  bool waylandDisplay = false; // WAYLAND_DISPLAY is set
+  std::string chosenPlatform;   // QT_QPA_PLATFORM or Qt's -platform option; empty when not chosen
+  bool x11Display = false;      // DISPLAY is set
+  bool waylandDisplay = false;  // WAYLAND_DISPLAY is set
 };
 
 enum class DisplayServer {

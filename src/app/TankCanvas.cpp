@@ -51,9 +51,9 @@ class TankCanvas::GlSurface : public QOpenGLWidget {
   TankCanvas& canvas_;
 };
 
-TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device,
-                       std::function<void()> makeDeviceCurrent, std::function<bool()> lowPowerMode,
-                       Presentation presentation, QWidget* parent)
+TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device, std::function<void()> makeDeviceCurrent,
+                       std::function<bool()> lowPowerMode, Presentation presentation,
+                       QWidget* parent)
     : QWidget(parent),
       device_(std::move(device)),
       makeDeviceCurrent_(std::move(makeDeviceCurrent)),
@@ -161,10 +161,9 @@ bool TankCanvas::prepareFrame() {
     if (!colour_ || colour_->width() != drawableSize_.width() ||
         colour_->height() != drawableSize_.height()) {
       // A picture read back must be readable by the processor.
-      colour_ = make(gpu::PixelFormat::bgra8Unorm,
-                     gpu::textureUsageRenderTarget | gpu::textureUsageShaderRead,
-                     surface_ ? gpu::StorageMode::private_ : gpu::StorageMode::shared,
-                     "canvas drawable");
+      colour_ = make(
+          gpu::PixelFormat::bgra8Unorm, gpu::textureUsageRenderTarget | gpu::textureUsageShaderRead,
+          surface_ ? gpu::StorageMode::private_ : gpu::StorageMode::shared, "canvas drawable");
       if (!colour_) return false;
     }
     target = colour_;

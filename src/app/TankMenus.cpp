@@ -108,8 +108,7 @@ void TankMenus::installGlobalMenus(const QIcon& trayIcon) {
 }
 
 void TankMenus::toggleStartAtLogin() {
-  const auto failure =
-      setStartsAtLogin(!startsAtLogin(), QCoreApplication::applicationFilePath());
+  const auto failure = setStartsAtLogin(!startsAtLogin(), QCoreApplication::applicationFilePath());
   if (failure) QMessageBox::warning(nullptr, QStringLiteral("汐沫"), *failure);
   validate();
 }

@@ -57,7 +57,8 @@ class TankMenus : public QObject {
   const AquariumStore& store_;
   std::unique_ptr<QMenu> applicationMenu_, tankMenu_, popupMenu_, trayMenu_;
   std::unique_ptr<QMenuBar> menuBar_;
-  QAction *settings_, *startAtLogin_, *hide_, *quit_, *showTank_, *pause_, *fullScreen_, *feed_, *swim_, *pin_;
+  QAction *settings_, *startAtLogin_, *hide_, *quit_, *showTank_, *pause_, *fullScreen_, *feed_,
+      *swim_, *pin_;
   QSystemTrayIcon* tray_ = nullptr;
 };
 

@@ -21,8 +21,8 @@ class TitlebarBand : public QWidget {
 
  public:
   static constexpr int bandHeight = 28;
-  static constexpr int menuGap = 10;   // between the lights and the menu button
-  static constexpr int titleGap = 8;   // the least room kept on each side of the title
+  static constexpr int menuGap = 10;  // between the lights and the menu button
+  static constexpr int titleGap = 8;  // the least room kept on each side of the title
 
   explicit TitlebarBand(const TankCommands& commands, QWidget* parent = nullptr);
 

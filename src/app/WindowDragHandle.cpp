@@ -12,7 +12,8 @@ WindowDragHandle::WindowDragHandle(QWidget* handle) : QObject(handle), handle_(h
 bool WindowDragHandle::eventFilter(QObject* watched, QEvent* event) {
   if (watched != handle_) return false;
   const QEvent::Type type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
+      type != QEvent::MouseButtonRelease)
     return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   switch (type) {

@@ -15,8 +15,16 @@ namespace ximo {
 namespace {
 
 // WM_SIZE_HINTS: 18 items, the flags first.
-enum SizeHint : std::size_t { flags = 0, minWidth = 5, minHeight = 6, minAspectX = 11,
-                              minAspectY = 12, maxAspectX = 13, maxAspectY = 14, count = 18 };
+enum SizeHint : std::size_t {
+  flags = 0,
+  minWidth = 5,
+  minHeight = 6,
+  minAspectX = 11,
+  minAspectY = 12,
+  maxAspectX = 13,
+  maxAspectY = 14,
+  count = 18
+};
 constexpr std::uint32_t minSizeFlag = 1u << 4, aspectFlag = 1u << 7;
 
 }  // namespace

@@ -6,11 +6,11 @@
 // it reports nothing and writes nothing.
 #pragma once
 
+#include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPoint>
 #include <optional>
-#include <xcb/xcb.h>
 
 class QWindow;
 

@@ -60,7 +60,9 @@ float Configuration::night(std::chrono::system_clock::time_point at) const {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what) { throw DecodingError(what); }
+[[noreturn]] void fail(const std::string& what) {
+  throw DecodingError(what);
+}
 
 const json& required(const json& object, const char* key) {
   const auto found = object.find(key);
@@ -150,7 +152,9 @@ Configuration Configuration::fromJSON(const json& object) {
   return config;
 }
 
-std::string Configuration::encode() const { return toJSON().dump(); }
+std::string Configuration::encode() const {
+  return toJSON().dump();
+}
 
 Configuration Configuration::decode(std::string_view text) {
   json parsed = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);

@@ -22,7 +22,9 @@ namespace {
 
 const char* const standardName = "ximo";
 
-QString qtString(const std::string& text) { return QString::fromStdString(text); }
+QString qtString(const std::string& text) {
+  return QString::fromStdString(text);
+}
 
 bool nameable(const std::string& name) {
   return !name.empty() && name.find('/') == std::string::npos && name != "." && name != "..";
@@ -74,7 +76,9 @@ Preferences::Preferences(Preferences&&) noexcept = default;
 Preferences& Preferences::operator=(Preferences&&) noexcept = default;
 Preferences::~Preferences() = default;
 
-Preferences Preferences::standard() { return Preferences(std::make_unique<Domain>(standardName)); }
+Preferences Preferences::standard() {
+  return Preferences(std::make_unique<Domain>(standardName));
+}
 
 std::optional<Preferences> Preferences::suite(const std::string& name) {
   if (!nameable(name)) return std::nullopt;
@@ -127,7 +131,9 @@ std::optional<std::string> Preferences::setAside() const {
   return aside->toStdString();
 }
 
-const std::string& Preferences::name() const { return domain_->name; }
+const std::string& Preferences::name() const {
+  return domain_->name;
+}
 
 std::string Preferences::filePath() const {
   return domain_->path.toStdString();

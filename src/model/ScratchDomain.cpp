@@ -26,7 +26,9 @@ std::string randomUUID() {
 
 ScratchDomain::ScratchDomain(std::string_view prefix) : name_(std::string(prefix) + randomUUID()) {}
 
-ScratchDomain::~ScratchDomain() { Preferences::removeDomain(name_); }
+ScratchDomain::~ScratchDomain() {
+  Preferences::removeDomain(name_);
+}
 
 Preferences ScratchDomain::open() const {
   auto preferences = Preferences::suite(name_);

@@ -136,7 +136,7 @@ constexpr SpeciesTraits traits(Species species) {
 
 constexpr FishGroup group(Species species) {
   return static_cast<int>(species) <= static_cast<int>(Species::cory) ? FishGroup::freshwater
-                                                                       : FishGroup::marine;
+                                                                      : FishGroup::marine;
 }
 
 constexpr bool bottomDweller(Species species) {

@@ -1,5 +1,5 @@
-// The block layout of the swimmer's mesh file "crawl.bin", the one rule the painter writes by and the
-// renderer reads by: a 16-byte header (uint32 vertexCount, indexCount, frames, 0), the indices
+// The block layout of the swimmer's mesh file "crawl.bin", the one rule the painter writes by and
+// the renderer reads by: a 16-byte header (uint32 vertexCount, indexCount, frames, 0), the indices
 // (4 bytes each), the colours (16 bytes a vertex), then the poses (16 bytes a vertex and frame,
 // frame-major).
 #pragma once

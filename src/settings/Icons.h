@@ -19,8 +19,8 @@ QFont iconFont(qreal pixelSize);
 // the font is not available (use paintIcon(), which falls back to vector drawings).
 QString iconGlyph(std::string_view symbol);
 // Draws the symbol's glyph, `pixelSize` high (the em square; the drawing fills about 5/6 of it, as
-// on the Material grid), centred in `box`; an unknown name draws nothing. `embolden` (pixels) thickens
-// the strokes, for the heavier weights the single-weight font does not have.
+// on the Material grid), centred in `box`; an unknown name draws nothing. `embolden` (pixels)
+// thickens the strokes, for the heavier weights the single-weight font does not have.
 void paintIcon(QPainter& painter, const QRectF& box, std::string_view symbol, const QColor& color,
                qreal pixelSize, qreal embolden = 0);
 

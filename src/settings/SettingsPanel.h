@@ -27,8 +27,8 @@ class SettingsPanel : public QWidget {
   // `tank` is the tank window, the panel's parent; the other arguments go to the SettingsView
   // (an empty `allDesktopsUnavailableReason` leaves the all-desktops switch enabled).
   SettingsPanel(AquariumStore& store, std::function<void(bool)> widthEditingChanged,
-                std::filesystem::path resourceDirectory, const QString& allDesktopsUnavailableReason,
-                QWidget* tank);
+                std::filesystem::path resourceDirectory,
+                const QString& allDesktopsUnavailableReason, QWidget* tank);
 
   SettingsView& view() const { return *view_; }
   // The strip above the view; the shell makes it move the panel.

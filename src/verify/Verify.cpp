@@ -63,7 +63,9 @@ bool sameStoredConfiguration(const ScratchDomain& domain, AquariumStore& store) 
 }
 
 // Serialises a generic JSON map and reads it back as a configuration.
-Configuration decodeMap(const json& map) { return Configuration::decode(map.dump()); }
+Configuration decodeMap(const json& map) {
+  return Configuration::decode(map.dump());
+}
 
 }  // namespace
 

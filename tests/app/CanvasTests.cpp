@@ -55,7 +55,8 @@ class CanvasTest : public testing::TestWithParam<Presentation> {
   static void waitFor(const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done() && clock.elapsed() < 10000)
+      QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
   // Draws a frame and answers the colour in the middle of what the canvas shows (grabbing a GL

@@ -30,9 +30,7 @@ class TitlebarTest : public testing::Test {
     titlebar_.install(*band_, commands_, store_);
     band_->show();
   }
-  ~TitlebarTest() override {
-    store_.changed = nullptr;
-  }
+  ~TitlebarTest() override { store_.changed = nullptr; }
 
   QList<TitlebarButton*> stripButtons() const {
     return titlebar_.view()->findChildren<TitlebarButton*>();

@@ -563,8 +563,8 @@ TEST_F(TankWindowTest, ACoveredTankDrawsNothingAndResumesWhenUncovered) {
   const QRect tank = windowGeometry(window);
   auto cover = std::make_unique<Process>(
       std::vector<std::string>{"xlogo", "-geometry", "1440x900+0+0"}, home_);
-  ASSERT_TRUE(waitUntil([] { return !shell("xdotool search --onlyvisible --class xlogo").empty(); },
-                        10s));
+  ASSERT_TRUE(
+      waitUntil([] { return !shell("xdotool search --onlyvisible --class xlogo").empty(); }, 10s));
   // Settled once half a second passes without a tick of processor time.
   ASSERT_TRUE(waitUntil(
       [&] {

@@ -62,7 +62,8 @@ Process::Process(const std::vector<std::string>& arguments, const TempHome& home
   };
   set("XDG_CONFIG_HOME=" + (home.path() / "config").string());
   set("XDG_RUNTIME_DIR=" + (home.path() / "run").string());
-  std::erase_if(environment, [](const std::string& e) { return e.rfind("QT_QPA_PLATFORM=", 0) == 0; });
+  std::erase_if(environment,
+                [](const std::string& e) { return e.rfind("QT_QPA_PLATFORM=", 0) == 0; });
   for (const std::string& variable : extraEnvironment) set(variable);
   std::vector<char*> argv, envp;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -169,8 +170,8 @@ GnomeSession::GnomeSession(const TempHome& home) {
     sleepFor(std::chrono::milliseconds(50));
   }
   compositor_ = std::make_unique<Process>(
-      std::vector<std::string>{"mutter", "--wayland", "--headless", "--virtual-monitor",
-                               "1440x900", "--wayland-display=" + waylandName_},
+      std::vector<std::string>{"mutter", "--wayland", "--headless", "--virtual-monitor", "1440x900",
+                               "--wayland-display=" + waylandName_},
       home, std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + busAddress_, "DISPLAY="});
   // It names its XWayland display in its log and writes the server's cookie into the folder.
   const std::string marker = "Using public X11 display :";
@@ -194,7 +195,8 @@ GnomeSession::GnomeSession(const TempHome& home) {
   setenv("DISPLAY", display_.c_str(), 1);
   setenv("XAUTHORITY", xauthority_.c_str(), 1);
   // XWayland starts on the first client: wait until one gets through.
-  while (shell("xdotool getdisplaygeometry").empty() && std::chrono::steady_clock::now() < deadline) {
+  while (shell("xdotool getdisplaygeometry").empty() &&
+         std::chrono::steady_clock::now() < deadline) {
     sleepFor(std::chrono::milliseconds(100));
   }
 }
@@ -218,8 +220,7 @@ std::vector<std::string> GnomeSession::x11Environment() const {
 }
 
 std::vector<std::string> GnomeSession::waylandEnvironment() const {
-  return {"DISPLAY=", "WAYLAND_DISPLAY=" + waylandName_,
-          "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
+  return {"DISPLAY=", "WAYLAND_DISPLAY=" + waylandName_, "DBUS_SESSION_BUS_ADDRESS=" + busAddress_};
 }
 
 std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout) {

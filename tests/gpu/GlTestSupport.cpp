@@ -1,7 +1,6 @@
 // The GL test helpers.
 #include "GlTestSupport.h"
 
-
 #include <fstream>
 
 namespace ximo::gpu::testing {

@@ -117,8 +117,8 @@ TEST_F(GlTextureLoaderTest, MissingAndUndecodableFilesThrowTheBackendsError) {
         Case{"a FIFO", fifo, "不是普通文件"},
         // Start of image, one Huffman table of 16 × 17 = 272 codes (past the 256 that fit).
         Case{"an oversized Huffman table",
-             directory_.write("huffman.jpg",
-                              std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) + std::string(16, '\x11')),
+             directory_.write("huffman.jpg", std::string("\xFF\xD8\xFF\xC4\x00\x13\x00", 7) +
+                                                 std::string(16, '\x11')),
              "Huffman 表无效"},
         // A DC table of one code, then a baseline scan that also uses AC table 1, never defined.
         Case{"a scan using a table never defined",

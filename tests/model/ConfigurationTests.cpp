@@ -102,7 +102,8 @@ TEST(Configuration, FullRoundTrip) {
 }
 
 TEST(Configuration, ReadsForeignForms) {
-  const char* base = R"("counts":{"tetra":1},"lighting":"白昼","lens":"微缩","swimmer":true,"pinned":false)";
+  const char* base =
+      R"("counts":{"tetra":1},"lighting":"白昼","lens":"微缩","swimmer":true,"pinned":false)";
   auto read = [&](const std::string& extra) {
     return Configuration::decode("{" + std::string(base) + extra + "}");
   };
@@ -116,9 +117,11 @@ TEST(Configuration, ReadsForeignForms) {
   EXPECT_EQ(read(R"(,"habitat":null,"windowWidth":null)").habitat, std::nullopt);
   EXPECT_EQ(read(R"(,"windowWidth":738)").windowWidth, 738.0);
   EXPECT_EQ(read(R"(,"other":[1,2],"nested":{"x":1})"), plain);
-  EXPECT_EQ(Configuration::decode(R"({"counts":{"tetra":8.0},"lighting":"夜间","lens":"近景","swimmer":false,"pinned":true})")
-                .count(Species::tetra),
-            8);
+  EXPECT_EQ(
+      Configuration::decode(
+          R"({"counts":{"tetra":8.0},"lighting":"夜间","lens":"近景","swimmer":false,"pinned":true})")
+          .count(Species::tetra),
+      8);
 }
 
 TEST(Configuration, RejectsBrokenFormsAsAWhole) {

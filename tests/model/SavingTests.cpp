@@ -46,9 +46,7 @@ class SavingTest : public ::testing::Test {
     store_->update([tetras](Configuration& c) { c.counts["tetra"] = tetras; });
     return store_->preferences().flush(10s);
   }
-  int storedTetras() {
-    return AquariumStore(scratch_.open()).config().count(Species::tetra);
-  }
+  int storedTetras() { return AquariumStore(scratch_.open()).config().count(Species::tetra); }
 
   const ScratchDomain scratch_{"test.saving."};
   std::string path_;

@@ -217,7 +217,8 @@ TEST_F(StoreTest, NonFiniteWidthIsKeptInMemoryNotStored) {
 TEST_F(StoreTest, CorruptDomainFileIsKeptAsideBeforeRewrite) {
   const std::string path = domain().filePath();
   fs::create_directories(fs::path(path).parent_path());
-  const std::string garbage = "[General]\naquarium.v1=@ByteArray(\x01\x02\n\xff\xfe garbage [[[\n=\n";
+  const std::string garbage =
+      "[General]\naquarium.v1=@ByteArray(\x01\x02\n\xff\xfe garbage [[[\n=\n";
   std::ofstream(path, std::ios::binary) << garbage;
   AquariumStore store(domain());
   EXPECT_EQ(store.config(), Configuration());

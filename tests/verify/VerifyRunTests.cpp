@@ -36,7 +36,8 @@ class VerifyRun : public ::testing::Test {
   void SetUp() override { fs::create_directories(root_ / "config/ximo"); }
 
   // Runs the binary with XDG_CONFIG_HOME under the test's folder and extra environment settings.
-  ProcessResult run(const std::vector<std::string>& arguments, const std::string& environment = "") {
+  ProcessResult run(const std::vector<std::string>& arguments,
+                    const std::string& environment = "") {
     std::string command = "env XDG_CONFIG_HOME='" + (root_ / "config").string() + "' " +
                           environment + " '" XIMO_BINARY "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
@@ -65,7 +66,8 @@ class VerifyRun : public ::testing::Test {
 TEST_F(VerifyRun, WritesThePreviewsAndLeavesTheUsersSettingsAlone) {
   const std::string settings =
       "[General]\naquarium.v1=@ByteArray({\"counts\":{\"guppy\":7},\"lighting\":\"\\xe5\\xa4\\x9c"
-      "\\xe9\\x97\\xb4\",\"lens\":\"\\xe5\\xbe\\xae\\xe7\\xbc\\xa9\",\"swimmer\":true,\"pinned\":false})\n";
+      "\\xe9\\x97\\xb4\",\"lens\":\"\\xe5\\xbe\\xae\\xe7\\xbc\\xa9\",\"swimmer\":true,\"pinned\":"
+      "false})\n";
   std::ofstream(root_ / "config/ximo/ximo.conf", std::ios::binary) << settings;
   const fs::path previews = root_ / "deep/er/previews";
 
@@ -89,11 +91,15 @@ TEST_F(VerifyRun, WritesThePreviewsAndLeavesTheUsersSettingsAlone) {
     std::string name;
     int width, height;
   };
-  std::vector<Preview> expected = {{"night-miniature.png", 1400, 700}, {"empty.png", 1400, 700},
-                                   {"reef.png", 1440, 810},           {"full.png", 1400, 700},
+  std::vector<Preview> expected = {{"night-miniature.png", 1400, 700},
+                                   {"empty.png", 1400, 700},
+                                   {"reef.png", 1440, 810},
+                                   {"full.png", 1400, 700},
                                    {"rapid-feed.png", 1400, 700}};
-  for (int n : {18, 53, 101, 141}) expected.push_back({"close-" + std::to_string(n) + ".png", 1400, 700});
-  for (int n : {7, 45, 113, 264}) expected.push_back({"stream-" + std::to_string(n) + ".png", 1400, 700});
+  for (int n : {18, 53, 101, 141})
+    expected.push_back({"close-" + std::to_string(n) + ".png", 1400, 700});
+  for (int n : {7, 45, 113, 264})
+    expected.push_back({"stream-" + std::to_string(n) + ".png", 1400, 700});
   int files = 0;
   for (const auto& entry : fs::directory_iterator(previews)) files += entry.is_regular_file();
   EXPECT_EQ(files, 13);
@@ -128,8 +134,8 @@ TEST_F(VerifyRun, AScratchDomainThatCannotBeWrittenFailsTheStoredSettingsCheck) 
 }
 
 TEST_F(VerifyRun, WithoutAGpuDriver) {
-  for (const char* hidden : {"LIBGL_DRIVERS_PATH=/nonexistent",
-                             "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"}) {
+  for (const char* hidden :
+       {"LIBGL_DRIVERS_PATH=/nonexistent", "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json"}) {
     const ProcessResult result = run({"--verify", (root_ / "never").string()}, hidden);
     EXPECT_EQ(result.status, 1) << hidden;
     EXPECT_EQ(result.err, "message(\"OpenGL 不可用\")\n") << hidden;

@@ -41,6 +41,6 @@ void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, 
 // of exactly width × height, else empty. `companion` is any texture of the device to draw with.
 // The texture stays the framebuffer owner's; it is never deleted through the result.
 std::shared_ptr<Texture> framebufferTexture(const Texture& companion, unsigned framebuffer,
-                                           int width, int height);
+                                            int width, int height);
 
 }  // namespace ximo::gpu::gl

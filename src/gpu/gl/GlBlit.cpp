@@ -59,7 +59,7 @@ void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, 
 }
 
 std::shared_ptr<Texture> framebufferTexture(const Texture& companion, unsigned framebuffer,
-                                           int width, int height) {
+                                            int width, int height) {
   const auto* sibling = dynamic_cast<const GlTexture*>(&companion);
   if (!sibling || width <= 0 || height <= 0) return nullptr;
   Context& context = *sibling->context();

@@ -5,8 +5,8 @@
 #include <EGL/egl.h>
 
 #include "gpu/ShaderLibrary.h"
-#include "gpu/gl/GlCommandBuffer.h"
 #include "gpu/gl/GlBackend.h"
+#include "gpu/gl/GlCommandBuffer.h"
 #include "gpu/gl/GlPipeline.h"
 #include "gpu/gl/GlResources.h"
 #include "gpu/gl/GlTextureLoader.h"

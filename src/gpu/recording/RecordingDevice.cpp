@@ -141,9 +141,7 @@ class RecordingCommandBuffer final : public CheckedCommandBuffer {
   }
 
   void drawableAdded() override { state_->log.add("present"); }
-  void problemReported(const std::string& problem) override {
-    state_->log.add("error " + problem);
-  }
+  void problemReported(const std::string& problem) override { state_->log.add("error " + problem); }
 
   std::shared_ptr<RecordingCommandBuffer> self() {
     return std::static_pointer_cast<RecordingCommandBuffer>(shared_from_this());
@@ -179,9 +177,9 @@ class RecordingEncoder final : public CheckedEncoder {
                    int slot) override {
     std::vector<std::byte> copy(length);
     if (length > 0) std::memcpy(copy.data(), bytes, length);
-    log_.add(std::string(call) + " slot=" + std::to_string(slot) +
-                 " bytes=" + std::to_string(length),
-             std::move(copy));
+    log_.add(
+        std::string(call) + " slot=" + std::to_string(slot) + " bytes=" + std::to_string(length),
+        std::move(copy));
   }
 
   bool encodeVertexBuffer(const std::shared_ptr<Buffer>& buffer, std::size_t offset,
@@ -199,9 +197,8 @@ class RecordingEncoder final : public CheckedEncoder {
   }
 
   void encodeDraw(int vertexStart, int vertexCount, int instanceCount) override {
-    log_.add("drawPrimitives type=triangle start=" + std::to_string(vertexStart) +
-             " count=" + std::to_string(vertexCount) +
-             " instances=" + std::to_string(instanceCount));
+    log_.add("drawPrimitives type=triangle start=" + std::to_string(vertexStart) + " count=" +
+             std::to_string(vertexCount) + " instances=" + std::to_string(instanceCount));
   }
 
   bool encodeIndexedDraw(int indexCount, IndexType indexType,
@@ -209,9 +206,8 @@ class RecordingEncoder final : public CheckedEncoder {
                          int instanceCount) override {
     if (!dynamic_cast<const RecordingBuffer*>(indexBuffer.get())) return false;
     log_.add("drawIndexed count=" + std::to_string(indexCount) +
-             " type=" + (indexType == IndexType::uint16 ? "u16" : "u32") +
-             " buffer=" + nameOf(indexBuffer.get()) +
-             " offset=" + std::to_string(indexBufferOffset) +
+             " type=" + (indexType == IndexType::uint16 ? "u16" : "u32") + " buffer=" +
+             nameOf(indexBuffer.get()) + " offset=" + std::to_string(indexBufferOffset) +
              " instances=" + std::to_string(instanceCount));
     return true;
   }

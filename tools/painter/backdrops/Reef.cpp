@@ -28,18 +28,18 @@ float floorAt(float x) {
   return floorLine.at(x) * H;
 }
 
-const StoneLook liveRock{.color = hex(0xc4ae98),
-                         .speckle = 0.3f,
-                         .gloss = 0.05f,
-                         .bump = 0.3f,
-                         .caustics = 0.14f,
-                         .patch = hex(0xc06aa8),
-                         .patchAmount = 0.7f,
-                         .pores = 0.25f,
-                         .crevices = 0.75f,
-                         .polyps = 0.9f,
-                         .polypColours = {hex(0x6ad08a), hex(0xf08a3a), hex(0x50c8c8),
-                                          hex(0xe8e070)}};
+const StoneLook liveRock{
+    .color = hex(0xc4ae98),
+    .speckle = 0.3f,
+    .gloss = 0.05f,
+    .bump = 0.3f,
+    .caustics = 0.14f,
+    .patch = hex(0xc06aa8),
+    .patchAmount = 0.7f,
+    .pores = 0.25f,
+    .crevices = 0.75f,
+    .polyps = 0.9f,
+    .polypColours = {hex(0x6ad08a), hex(0xf08a3a), hex(0x50c8c8), hex(0xe8e070)}};
 const StoneLook paleRock{.color = hex(0xd0c0a0),
                          .speckle = 0.3f,
                          .gloss = 0.05f,

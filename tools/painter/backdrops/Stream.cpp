@@ -72,8 +72,8 @@ BankStone bankStoneAt(Vec2 p) {
       if (cover <= out.cover) continue;
       const float bulge = std::sqrt(std::max(0.0f, 1 - r * r));
       const float lit = clamp01(0.4f + 0.3f * bulge - 0.45f * q.y - 0.15f * q.x);
-      const Color stone = mix(hex(0x6e6a5e), hex(0x4c5254), hash01(i, j, 511)) *
-                          (0.7f + 0.35f * hash01(i, j, 513));
+      const Color stone =
+          mix(hex(0x6e6a5e), hex(0x4c5254), hash01(i, j, 511)) * (0.7f + 0.35f * hash01(i, j, 513));
       out.cover = cover;
       out.colour = stone * (0.45f + 0.75f * lit);
     }

@@ -18,11 +18,11 @@ struct StoneLook {
   float caustics = 0;    // strength of the rippling light on its lit side
   Color patch{};         // growth (algae, coralline crust) in patches, more on the upper side
   float patchAmount = 0;
-  float pores = 0;   // dark pits of porous rock, 0…1
-  float shadow = 1;  // strength of the contact shadow it casts below itself
-  float merge = 0;           // how far its underside fades into what lies below it, 0…1
-  float crevices = 0;        // a network of dark cracks and hollows, 0…1
-  float polyps = 0;          // share of the grown-over surface dotted with small polyps, 0…1
+  float pores = 0;     // dark pits of porous rock, 0…1
+  float shadow = 1;    // strength of the contact shadow it casts below itself
+  float merge = 0;     // how far its underside fades into what lies below it, 0…1
+  float crevices = 0;  // a network of dark cracks and hollows, 0…1
+  float polyps = 0;    // share of the grown-over surface dotted with small polyps, 0…1
   std::vector<Color> polypColours{};
 };
 

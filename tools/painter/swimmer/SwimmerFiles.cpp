@@ -48,9 +48,9 @@ uint32_t packNormal(Vec3 unit) {
 
 std::vector<uint8_t> encodeCrawl(const SkinnedMesh& mesh, const std::vector<PosedMesh>& frames) {
   const size_t vertices = mesh.rest.size(), indices = mesh.triangles.size();
-  const auto blocks = swimmerMesh::blocks(static_cast<int64_t>(vertices),
-                                          static_cast<int64_t>(indices),
-                                          static_cast<int64_t>(frames.size()));
+  const auto blocks =
+      swimmerMesh::blocks(static_cast<int64_t>(vertices), static_cast<int64_t>(indices),
+                          static_cast<int64_t>(frames.size()));
   if (!blocks) throw std::runtime_error("the swimmer mesh is too large for its file");
   LittleEndian out(static_cast<size_t>(blocks->size));
   out.word(static_cast<uint32_t>(vertices));
