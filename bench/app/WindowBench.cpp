@@ -4,8 +4,9 @@
 // frames per second (median and slowest second), processor time per frame, the render scale the
 // cost check settles at and resident memory, beside the processor time per frame of the same
 // scene rendered headless at the same drawable size (by ximo_bench_render, while the window is
-// paused), so the window's overhead is a ratio from one run. `--rounds N` repeats that table N times, interleaved. Runs itself inside xvfb-run
-// (1440 × 900) with openbox when no display is set; settings go to a temporary folder.
+// paused), so the window's overhead is a ratio from one run. `--rounds N` repeats that table N
+// times, interleaved. Runs itself inside xvfb-run (1440 × 900) with openbox when no display is set;
+// settings go to a temporary folder.
 #include <unistd.h>
 
 #include <algorithm>
@@ -156,8 +157,9 @@ void measureScenes(AppDelegate& delegate, int rounds) {
       std::fflush(stdout);
     }
   }
-  std::printf("fps: median and slowest whole second; ms/frame: processor time of the process per "
-              "drawn frame; headless: the same at the same drawable size; ratio: window ÷ headless\n");
+  std::printf(
+      "fps: median and slowest whole second; ms/frame: processor time of the process per "
+      "drawn frame; headless: the same at the same drawable size; ratio: window ÷ headless\n");
 }
 
 // Re-runs this program under a virtual X server when there is no display.

@@ -1,10 +1,10 @@
 // ximo_bench_render: median and 90th-percentile times of whole frames (encode, execute, wait) of a
-// TankRenderer drawing offscreen at 1400 × 700 (or `--size WxH`) on the headless GL device, for the default tank,
-// the full tank with the swimmer, and the empty tank, whose frame is the plate and a few bubbles.
-// llvmpipe draws on every core, so the figures depend on what else the machine runs: the load
-// average is printed with them, and so is the processor time a frame takes over all threads and
-// on the submitting thread alone (the serial part on a software rasterizer).
-// Settings live in a scratch preferences domain that is removed at the end.
+// TankRenderer drawing offscreen at 1400 × 700 (or `--size WxH`) on the headless GL device, for the
+// default tank, the full tank with the swimmer, and the empty tank, whose frame is the plate and a
+// few bubbles. llvmpipe draws on every core, so the figures depend on what else the machine runs:
+// the load average is printed with them, and so is the processor time a frame takes over all
+// threads and on the submitting thread alone (the serial part on a software rasterizer). Settings
+// live in a scratch preferences domain that is removed at the end.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -50,9 +50,9 @@ std::vector<Scene> scenes() {
 }
 
 struct Options {
-  std::string scene;  // `--scene default|full|empty`: only that scene
+  std::string scene;               // `--scene default|full|empty`: only that scene
   int width = 1400, height = 700;  // `--size WxH`
-  bool processorOnly = false;  // `--processor-only`: print only the processor ms per frame
+  bool processorOnly = false;      // `--processor-only`: print only the processor ms per frame
 };
 
 int run(const Options& options) {
@@ -69,8 +69,8 @@ int run(const Options& options) {
   bench::OffscreenView view(*device, width, height);
 
   if (!options.processorOnly) {
-    std::printf("%s, %d x %d, frames of 1/60 s, load average %s\n", device->name().c_str(),
-                width, height, loadAverage().c_str());
+    std::printf("%s, %d x %d, frames of 1/60 s, load average %s\n", device->name().c_str(), width,
+                height, loadAverage().c_str());
   }
   for (const Scene& scene : scenes()) {
     if (!options.scene.empty() && std::string(scene.name).rfind(options.scene, 0) != 0) continue;
@@ -97,9 +97,9 @@ int run(const Options& options) {
       std::printf("%.2f\n", processor);
       continue;
     }
-    std::printf("%-40s median %6.1f ms  90th %6.1f ms  processor %6.1f ms  submitting thread %6.1f ms\n",
-                scene.name, times[times.size() / 2], times[times.size() * 9 / 10], processor,
-                submitting);
+    std::printf(
+        "%-40s median %6.1f ms  90th %6.1f ms  processor %6.1f ms  submitting thread %6.1f ms\n",
+        scene.name, times[times.size() / 2], times[times.size() * 9 / 10], processor, submitting);
   }
   return 0;
 }

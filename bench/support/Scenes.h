@@ -15,12 +15,17 @@ inline Configuration defaultTank() {
 
 inline Configuration tankWithEvery(std::int64_t count, bool swimmer) {
   Configuration config = defaultTank();
-  for (const Species species : allCases<Species>()) config.counts[std::string(rawValue(species))] = count;
+  for (const Species species : allCases<Species>())
+    config.counts[std::string(rawValue(species))] = count;
   config.swimmer = swimmer;
   return config;
 }
 
-inline Configuration fullTank() { return tankWithEvery(Configuration::maximumCount, true); }
-inline Configuration emptyTank() { return tankWithEvery(0, false); }
+inline Configuration fullTank() {
+  return tankWithEvery(Configuration::maximumCount, true);
+}
+inline Configuration emptyTank() {
+  return tankWithEvery(0, false);
+}
 
 }  // namespace ximo::bench

@@ -32,9 +32,9 @@ void appendPart(std::vector<std::uint16_t>& indices, ShellPart part) {
     for (std::size_t c = 0; c + 1 < keptColumns.size(); ++c) {
       const int top = keptRows[r], bottom = keptRows[r + 1];
       const int left = keptColumns[c], right = keptColumns[c + 1];
-      const std::array<std::uint16_t, 6> triangles = {
-          number(top, left),    number(top, right), number(bottom, left),
-          number(bottom, left), number(top, right), number(bottom, right)};
+      const std::array<std::uint16_t, 6> triangles = {number(top, left),    number(top, right),
+                                                      number(bottom, left), number(bottom, left),
+                                                      number(top, right),   number(bottom, right)};
       indices.insert(indices.end(), triangles.begin(), triangles.end());
     }
   }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "files/FileContents.h"
 #include "model/SwimmerMeshLayout.h"
@@ -117,8 +117,8 @@ HandTable readStrokeData(const std::filesystem::path& file, std::int64_t frames)
   try {
     return decodeStrokeData(text, frames);
   } catch (const nlohmann::json::exception& error) {
-    throw std::runtime_error("无法读取划水动作数据 " + file.string() + "（应为 JSON 数组）: " +
-                             error.what());
+    throw std::runtime_error("无法读取划水动作数据 " + file.string() +
+                             "（应为 JSON 数组）: " + error.what());
   }
 }
 

@@ -20,7 +20,7 @@ inline constexpr gpu::BlendState alphaBlending{
 
 struct TankPipeline {
   const char* label;
-  const char* vertex;    // function names in the shader library
+  const char* vertex;  // function names in the shader library
   const char* fragment;
   gpu::BlendState blend;
 };

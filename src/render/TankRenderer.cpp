@@ -14,8 +14,7 @@ namespace ximo {
 namespace {
 
 double steadyClockSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // Backdrop code of the uniforms: 0 planted (and automatic), 1 stream, 2 reef.
@@ -86,9 +85,9 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
   if (!detailIndices_) throw TankError(tankMessage::fishMeshFailed);
   for (Species species : allSpecies) {
     shells_.emplace(species, FishShell(*device_, species));
-    fishTextures_.emplace(species, loader->newTexture(
-                                       resources.resource(std::string(rawValue(species)) + ".png"),
-                                       options));
+    fishTextures_.emplace(
+        species,
+        loader->newTexture(resources.resource(std::string(rawValue(species)) + ".png"), options));
   }
 }
 
@@ -108,8 +107,9 @@ void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
   const SwimmerPose pose = simulation.pose(aspect);
 
   const Habitat habitat = config.resolvedHabitat();
-  const std::shared_ptr<gpu::Texture>& backdrop =
-      habitat == Habitat::stream ? stream_ : habitat == Habitat::reef ? reef_ : habitat_;
+  const std::shared_ptr<gpu::Texture>& backdrop = habitat == Habitat::stream ? stream_
+                                                  : habitat == Habitat::reef ? reef_
+                                                                             : habitat_;
 
   const SceneUniforms uniforms{
       .env = {simulation.time(), simulation.night, aspect, static_cast<float>(width)},

@@ -37,8 +37,7 @@ void TankRenderer::draw(RenderView& view) {
     const double elapsed = now - previous;
     step = elapsed < 0 ? 0 : std::min(elapsed, largestStep);
   }
-  render(*commandBuffer, *descriptor, target->width(), target->height(),
-         static_cast<float>(step));
+  render(*commandBuffer, *descriptor, target->width(), target->height(), static_cast<float>(step));
 
   const std::weak_ptr<ScalableCanvas> canvas = view.tankCanvas();
   if (now >= nextCostCheck_ && !canvas.expired()) {

@@ -44,8 +44,7 @@ TEST(Construction, FirstFailureInStepOrder) {
          k.resources.write("hands.json", "[[[1,2]]");
        },
        "泳者模型不完整。"},
-      {"no frames",
-       [](RendererKit& k) { k.resources.write("crawl.bin", std::string(16, '\0')); },
+      {"no frames", [](RendererKit& k) { k.resources.write("crawl.bin", std::string(16, '\0')); },
        "无法读取泳者动作。"},
       {"no mesh buffer", [](RendererKit& k) { k.device->failNext(Failure::buffer); },
        "无法读取泳者动作。"},
@@ -55,7 +54,9 @@ TEST(Construction, FirstFailureInStepOrder) {
       {"missing stroke data", [](RendererKit& k) { k.resources.remove("hands.json"); },
        "hands.json", true},
       {"library lacking two functions",
-       [](RendererKit& k) { k.resources.writeLibraryWithout({"sprayVertex", "dropFragment"}); },
+       [](RendererKit& k) {
+         k.resources.writeLibraryWithout({"sprayVertex", "dropFragment"});
+       },
        "着色器库 Water.glsl 无法使用：", true},
       {"no depth state", [](RendererKit& k) { k.device->failNext(Failure::depthStencilState); },
        "无法创建深度缓冲状态。"},
@@ -65,8 +66,8 @@ TEST(Construction, FirstFailureInStepOrder) {
          k.resources.remove("reef.jpg");
        },
        "reef.jpg", true},
-      {"a fish picture missing", [](RendererKit& k) { k.resources.remove("cory.png"); },
-       "cory.png", true},
+      {"a fish picture missing", [](RendererKit& k) { k.resources.remove("cory.png"); }, "cory.png",
+       true},
       {"no shell buffer", [](RendererKit& k) { k.device->failNext(Failure::buffer, 1); },
        "无法创建鱼体网格。"},
       {"no resource directory",

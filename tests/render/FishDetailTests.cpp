@@ -90,14 +90,14 @@ TEST(FishDetail, ThePartFollowsTheHeadingAndTheCellSizeOnScreen) {
     ShellPart part;
   };
   const Case cases[] = {
-      {1.0f, 0.054f, 0.02f, {0, 2}},   // 2.7 px cells: every 4th line
-      {1.0f, 0.056f, 0.02f, {0, 1}},   // 2.8 px: every 2nd line
-      {1.0f, 0.108f, 0.02f, {0, 1}},   // 5.4 px: still every 2nd
-      {1.0f, 0.112f, 0.02f, {0, 0}},   // 5.6 px: every line
-      {1.0f, 0.02f, 0.12f, {0, 0}},    // a tall fish is sized by its height
-      {-1.0f, 0.05f, 0.02f, {1, 2}},   // heading left shows the second side
-      {-0.01f, 0.3f, 0.3f, {1, 0}},    // almost edge-on, still left
-      {0.0f, 0.3f, 0.3f, {0, 0}},      // exactly edge-on counts as right
+      {1.0f, 0.054f, 0.02f, {0, 2}},  // 2.7 px cells: every 4th line
+      {1.0f, 0.056f, 0.02f, {0, 1}},  // 2.8 px: every 2nd line
+      {1.0f, 0.108f, 0.02f, {0, 1}},  // 5.4 px: still every 2nd
+      {1.0f, 0.112f, 0.02f, {0, 0}},  // 5.6 px: every line
+      {1.0f, 0.02f, 0.12f, {0, 0}},   // a tall fish is sized by its height
+      {-1.0f, 0.05f, 0.02f, {1, 2}},  // heading left shows the second side
+      {-0.01f, 0.3f, 0.3f, {1, 0}},   // almost edge-on, still left
+      {0.0f, 0.3f, 0.3f, {0, 0}},     // exactly edge-on counts as right
   };
   for (const Case& c : cases) {
     const ShellPart part = shellPart(fishOf(c.cosine, c.length, c.height), 2.0f, 1400.0f);

@@ -87,8 +87,7 @@ TEST(Frame, SwimmerWavesAndFoodOnTheReef) {
   const SceneUniforms uniforms = uniformsOf(kit.device->log());
   EXPECT_EQ(uniforms.stroke.z, 1);
   EXPECT_EQ(uniforms.animation.z, 2);
-  EXPECT_EQ(uniforms.animation.y,
-            static_cast<float>(kit.renderer().simulation().waves.size()));
+  EXPECT_EQ(uniforms.animation.y, static_cast<float>(kit.renderer().simulation().waves.size()));
   EXPECT_GT(uniforms.animation.y, 0);
 }
 
@@ -111,7 +110,9 @@ TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
 // share a draw.
 TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
   RendererKit kit;
-  kit.store.update([](Configuration& c) { c.counts = {{"tetra", 24}, {"angel", 24}, {"bannerfish", 9}}; });
+  kit.store.update([](Configuration& c) {
+    c.counts = {{"tetra", 24}, {"angel", 24}, {"bannerfish", 9}};
+  });
   FakeView large(*kit.device, 1400, 700);
   large.draw(kit.renderer());
   for (int frame = 0; frame < 30; ++frame) kit.view.draw(kit.renderer(), 1.0 / 30);
@@ -137,16 +138,16 @@ TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
       EXPECT_EQ(part, shellPart(pending.front(), 2.0f, 1400.0f));
       levels.insert(part.level);
     }
-    const std::string expected = "drawIndexed count=" + std::to_string(range.count) +
-                                 " type=u16 buffer=shell detail indices offset=" +
-                                 std::to_string(range.offset) +
-                                 " instances=" + std::to_string(pending.size());
+    const std::string expected =
+        "drawIndexed count=" + std::to_string(range.count) +
+        " type=u16 buffer=shell detail indices offset=" + std::to_string(range.offset) +
+        " instances=" + std::to_string(pending.size());
     EXPECT_EQ(entry.line, expected);
     drawn += static_cast<int>(pending.size());
     ++draws;
   }
   EXPECT_EQ(drawn, 57);
-  EXPECT_LT(draws, drawn);     // neighbours share draws
+  EXPECT_LT(draws, drawn);       // neighbours share draws
   EXPECT_GE(levels.size(), 2u);  // the sizes on screen ask for more than one detail level
 }
 

@@ -68,9 +68,9 @@ TEST(CostCheck, ScaleRule) {
     double scale, gpuMilliseconds, expected;
   };
   const double budget = 1.0 / 60;
-  const Case cases[] = {{1.0, 15, 0.9},  {0.9, 7, 0.95}, {0.9, 10, 0.9},  {0.75, 20, 0.7},
-                        {0.98, 1, 1.0},  {0.7, 16, 0.7}, {1.0, 2, 1.0},   {0.8, 14.7, 0.7}, {0.8, 14.6, 0.8},
-                        {0.8, 7.6, 0.8}, {0.8, 7.4, 0.85}};
+  const Case cases[] = {{1.0, 15, 0.9},   {0.9, 7, 0.95},  {0.9, 10, 0.9},  {0.75, 20, 0.7},
+                        {0.98, 1, 1.0},   {0.7, 16, 0.7},  {1.0, 2, 1.0},   {0.8, 14.7, 0.7},
+                        {0.8, 14.6, 0.8}, {0.8, 7.6, 0.8}, {0.8, 7.4, 0.85}};
   for (const Case& c : cases) {
     EXPECT_NEAR(adjustedRenderScale(c.scale, c.gpuMilliseconds / 1000, budget), c.expected, 1e-12)
         << c.scale << " " << c.gpuMilliseconds;

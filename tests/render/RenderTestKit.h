@@ -95,8 +95,8 @@ struct RendererKit {
     return *renderer_;
   }
   void build() {
-    renderer_ = std::make_unique<TankRenderer>(device, store, ResourceDirectory(resources.directory()),
-                                               [this] { return view.now; });
+    renderer_ = std::make_unique<TankRenderer>(
+        device, store, ResourceDirectory(resources.directory()), [this] { return view.now; });
     device->log().clear();
   }
 

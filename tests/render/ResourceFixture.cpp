@@ -74,7 +74,9 @@ void ResourceFixture::write(const std::string& name, const std::string& bytes) c
   folder_.write(name, bytes);
 }
 
-void ResourceFixture::remove(const std::string& name) const { fs::remove(path(name)); }
+void ResourceFixture::remove(const std::string& name) const {
+  fs::remove(path(name));
+}
 
 void ResourceFixture::writeLibraryWithout(const std::vector<std::string>& missing) const {
   std::string text = "// fixture library\n";

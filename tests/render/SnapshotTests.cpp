@@ -30,7 +30,8 @@ void main() {
 
 std::string emptyFunction(const char* name, const char* stage) {
   std::string text = std::string("#pragma function ") + name + " " + stage + "\n";
-  if (std::string(stage) == "vertex") return text + "void main() { gl_Position = vec4(0, 0, 2, 1); }\n";
+  if (std::string(stage) == "vertex")
+    return text + "void main() { gl_Position = vec4(0, 0, 2, 1); }\n";
   return text + "layout(location = 0) out vec4 color;\nvoid main() { color = vec4(0); }\n";
 }
 
@@ -46,8 +47,8 @@ class Snapshot : public ::testing::Test {
       library += emptyFunction(pipeline.fragment, "fragment");
     }
     resources_.write("Water.glsl", library);
-    renderer_ = std::make_unique<TankRenderer>(device_, store_,
-                                               ResourceDirectory(resources_.directory()));
+    renderer_ =
+        std::make_unique<TankRenderer>(device_, store_, ResourceDirectory(resources_.directory()));
   }
 
   ResourceFixture resources_;

@@ -150,8 +150,10 @@ TEST_F(SwimmerFilesTest, StrokeDataThatIsNoJsonNamesTheFileInChinese) {
     ADD_FAILURE();
   } catch (const std::runtime_error& error) {
     const std::string text = error.what();
-    EXPECT_EQ(text.rfind("无法读取划水动作数据 " + (folder_ / "hands.json").string(), 0), 0u) << text;
-    EXPECT_NE(text.find("parse_error"), std::string::npos) << "the decoder's detail follows: " << text;
+    EXPECT_EQ(text.rfind("无法读取划水动作数据 " + (folder_ / "hands.json").string(), 0), 0u)
+        << text;
+    EXPECT_NE(text.find("parse_error"), std::string::npos)
+        << "the decoder's detail follows: " << text;
   }
 }
 
