@@ -114,8 +114,10 @@ INSTANTIATE_TEST_SUITE_P(BothPresentations, CanvasTest,
 }  // namespace ximo
 
 int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  // Listing the tests (the build does it) needs no application, and so loads no display or GL.
+  if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
   ximo::prepareApplication();
   QApplication application(argc, argv);
-  testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
