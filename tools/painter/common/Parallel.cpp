@@ -1,9 +1,10 @@
-// Row-band threading for the painter's raster jobs.
+// Threading for the painter: row bands of a raster job, and whole pictures.
 #include "common/Parallel.h"
 
 #include <sched.h>
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -40,6 +41,24 @@ void parallelRows(int begin, int end, long columns, const std::function<void(int
     workers.emplace_back([&band, first, last] { band(first, last); });
   }
   for (auto& worker : workers) worker.join();
+}
+
+void parallelJobs(std::size_t count, const std::function<void(std::size_t)>& job) {
+  std::vector<std::exception_ptr> failures(count);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < count; ++i) {
+    threads.emplace_back([&, i] {
+      try {
+        job(i);
+      } catch (...) {
+        failures[i] = std::current_exception();
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (const auto& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace ximo::painter

@@ -1,11 +1,9 @@
 // Writes one "<species raw value>.png" per species.
-#include <exception>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "Painter.h"
 #include "common/ImageFile.h"
+#include "common/Parallel.h"
 #include "fish/FishPictures.h"
 #include "model/Species.h"
 
@@ -43,22 +41,10 @@ Canvas paintSpecies(Species species) {
 
 void paintFish(const std::filesystem::path& directory) {
   // The pictures are independent: each is painted and written on a thread of its own.
-  std::vector<std::thread> painters;
-  std::vector<std::exception_ptr> failures(allSpecies.size());
-  for (std::size_t i = 0; i < allSpecies.size(); ++i) {
-    painters.emplace_back([&, i] {
-      try {
-        const Species species = allSpecies[i];
-        writePng(paintSpecies(species), directory / (std::string(rawValue(species)) + ".png"));
-      } catch (...) {
-        failures[i] = std::current_exception();
-      }
-    });
-  }
-  for (auto& painter : painters) painter.join();
-  for (const auto& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  parallelJobs(allSpecies.size(), [&](std::size_t i) {
+    const Species species = allSpecies[i];
+    writePng(paintSpecies(species), directory / (std::string(rawValue(species)) + ".png"));
+  });
 }
 
 }  // namespace ximo::painter
