@@ -38,9 +38,11 @@ std::string readImage(const std::filesystem::path& path) {
   }
 }
 
-[[noreturn]] void undecodable(const std::filesystem::path& path) {
+// `reason` is the decoder's own unless given; stb has none before its first failure.
+[[noreturn]] void undecodable(const std::filesystem::path& path,
+                              const char* reason = stbi_failure_reason()) {
   throw Error("无法解码图像文件 " + path.string() +
-              "（应为 PNG 或 JPEG 图像）: " + stbi_failure_reason());
+              "（应为 PNG 或 JPEG 图像）: " + (reason ? reason : "未知原因"));
 }
 
 int byteCount(std::string_view bytes, const std::filesystem::path& path) {
@@ -110,6 +112,11 @@ bool jpegTablesSound(std::string_view bytes) {
   return true;
 }
 
+// Refuses, before stb_image sees them, the JPEG files it would overrun its tables on.
+void requireSoundTables(std::string_view bytes, const std::filesystem::path& path) {
+  if (!jpegTablesSound(bytes)) undecodable(path, "Huffman 表无效");
+}
+
 }  // namespace
 
 DecodedImage decodeImageFile(const std::filesystem::path& path) {
@@ -117,9 +124,7 @@ DecodedImage decodeImageFile(const std::filesystem::path& path) {
 }
 
 DecodedImage decodeImage(std::string_view bytes, const std::filesystem::path& path) {
-  if (!jpegTablesSound(bytes)) {
-    throw Error("无法解码图像文件 " + path.string() + "（应为 PNG 或 JPEG 图像）: Huffman 表无效");
-  }
+  requireSoundTables(bytes, path);
   int width = 0, height = 0, channels = 0;
   std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> pixels(
       stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), byteCount(bytes, path),
@@ -135,9 +140,9 @@ DecodedImage decodeImage(std::string_view bytes, const std::filesystem::path& pa
 
 ImageSize probeImageFile(const std::filesystem::path& path) {
   const std::string bytes = readImage(path);
+  requireSoundTables(bytes, path);
   int width = 0, height = 0, channels = 0;
-  if (!jpegTablesSound(bytes) ||
-      !stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), byteCount(bytes, path),
+  if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), byteCount(bytes, path),
                              &width, &height, &channels)) {
     undecodable(path);
   }
