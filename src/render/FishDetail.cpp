@@ -55,17 +55,23 @@ std::vector<std::uint16_t> shellDetailIndices() {
 }
 
 ShellRange shellDetailRange(ShellPart part) {
-  std::size_t before = 0;
-  int count = 0;
-  for (int side = 0; side < 2; ++side) {
-    for (int level = 0; level < shellDetailLevels; ++level) {
-      const int step = 1 << level;
-      count = cells(rows, step) * cells(columns, step) * 6;
-      if (ShellPart{side, level} == part) return {before * sizeof(std::uint16_t), count};
-      before += static_cast<std::size_t>(count);
+  // The parts lie side-major in the detail indices; their ranges are worked out once, not at
+  // every draw.
+  static const std::array<ShellRange, 2 * shellDetailLevels> ranges = [] {
+    std::array<ShellRange, 2 * shellDetailLevels> table{};
+    std::size_t before = 0;
+    for (int side = 0; side < 2; ++side) {
+      for (int level = 0; level < shellDetailLevels; ++level) {
+        const int step = 1 << level;
+        const int count = cells(rows, step) * cells(columns, step) * 6;
+        table[static_cast<std::size_t>(side * shellDetailLevels + level)] = {
+            before * sizeof(std::uint16_t), count};
+        before += static_cast<std::size_t>(count);
+      }
     }
-  }
-  return {};
+    return table;
+  }();
+  return ranges[static_cast<std::size_t>(part.side * shellDetailLevels + part.level)];
 }
 
 ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels) {
