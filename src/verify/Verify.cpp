@@ -57,9 +57,7 @@ bool sameStoredConfiguration(const ScratchDomain& domain, AquariumStore& store) 
     throw CheckFailed("scratch preferences domain written: " +
                       store.saveFailure().value_or("保存超时"));
   }
-  auto preferences = Preferences::suite(domain.name());
-  check(preferences.has_value(), "scratch preferences domain");
-  return AquariumStore(std::move(*preferences)).config() == store.config();
+  return AquariumStore(domain.open()).config() == store.config();
 }
 
 // Serialises a generic JSON map and reads it back as a configuration.
@@ -74,9 +72,7 @@ void verify(const fs::path& directory) {
   if (!device) throw TankError(tankMessage::metalUnavailable);
 
   const ScratchDomain domain(scratchPrefix);
-  auto preferences = Preferences::suite(domain.name());
-  check(preferences.has_value(), "scratch preferences domain");
-  AquariumStore store(std::move(*preferences));
+  AquariumStore store(domain.open());
 
   store.update([](Configuration& c) { c.lighting = Lighting::day; });
   store.update([](Configuration& c) { c.swimmer = true; });
