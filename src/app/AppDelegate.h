@@ -77,6 +77,10 @@ class AppDelegate : public QObject {
   // One frame of following a window manager's move of the tank with the panel.
   void followSystemMove();
   void repositionVisibleSettings();
+  // Whether a moving or resized tank takes the settings panel along now: the panel shows, its
+  // width slider is not being dragged and no live resize is under way (the panel is placed at its
+  // end).
+  bool panelFollowsTank() const;
 
   // Chrome, playback and frame rate.
   void updateChrome();

@@ -73,9 +73,7 @@ void AppDelegate::updateSizeReadout() {
 
 void AppDelegate::windowDidResize() {
   updateSizeReadout();
-  if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ && !window_->inLiveResize()) {
-    positionSettings(*settingsPanel_);
-  }
+  if (panelFollowsTank()) positionSettings(*settingsPanel_);
   if (resizedFromOutside()) outsideResizeTimer_.start();
 }
 
@@ -151,15 +149,16 @@ void AppDelegate::followSystemMove() {
     systemMoveTimer_.stop();
     return;
   }
-  if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_) {
-    placeSettingsBeside(*settingsPanel_, QRectF(*frame));
-  }
+  if (panelFollowsTank()) placeSettingsBeside(*settingsPanel_, QRectF(*frame));
 }
 
 void AppDelegate::repositionVisibleSettings() {
-  if (settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ && !window_->inLiveResize()) {
-    positionSettings(*settingsPanel_);
-  }
+  if (panelFollowsTank()) positionSettings(*settingsPanel_);
+}
+
+bool AppDelegate::panelFollowsTank() const {
+  return settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ &&
+         !window_->inLiveResize();
 }
 
 }  // namespace ximo
