@@ -45,7 +45,6 @@ void CheckedCommandBuffer::presentDrawables() {
 
 void CheckedCommandBuffer::complete() {
   status_ = problem_ ? Status::error : Status::completed;
-  error_ = problem_;
   auto handlers = std::move(handlers_);
   handlers_.clear();
   for (auto& handler : handlers) handler(*this);

@@ -24,7 +24,9 @@ class CheckedCommandBuffer : public CommandBuffer,
   void addCompletedHandler(CompletedHandler handler) final;
   void commit() final;
   Status status() const final { return status_; }
-  std::optional<std::string> error() const final { return error_; }
+  std::optional<std::string> error() const final {
+    return status_ == Status::error ? problem_ : std::nullopt;
+  }
 
   // For the encoder: keeps the first problem, reported as the error at completion.
   void report(const std::string& problem);
@@ -52,7 +54,7 @@ class CheckedCommandBuffer : public CommandBuffer,
  private:
   std::vector<std::shared_ptr<Drawable>> drawables_;
   std::vector<CompletedHandler> handlers_;
-  std::optional<std::string> problem_, error_;
+  std::optional<std::string> problem_;  // the first problem reported; the error once completed
   Status status_ = Status::notCommitted;
   bool encoding_ = false;
 };
