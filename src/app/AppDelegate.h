@@ -93,7 +93,8 @@ class AppDelegate : public QObject {
   bool chromeVisible() const { return chromeVisible_; }
 
  protected:
-  // The pointer monitor: presses and moves anywhere in the application.
+  // The pointer monitor: presses and moves anywhere in the application, and the start of a window
+  // manager's move of the tank.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

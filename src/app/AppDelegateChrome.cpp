@@ -9,6 +9,7 @@
 
 #include "app/ChromeRule.h"
 #include "app/FrameRate.h"
+#include "app/WindowDrag.h"
 #include "render/TankRenderer.h"
 #include "settings/SettingsPanel.h"
 
@@ -50,6 +51,13 @@ int AppDelegate::frameRate(const QScreen* screen) const {
 
 bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
+  // A drag on the tank handed its move to the window manager: the panel follows it frame by
+  // frame while the button is held.
+  if (type == WindowDrag::systemMoveStarted() && watched == window_.get() && settingsPanel_ &&
+      settingsPanel_->isVisible()) {
+    systemMoveTimer_.start(1000 / std::max(1, canvas_->preferredFramesPerSecond()));
+    return false;
+  }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove) return false;
   // Every pointer event reaches its window first; the widgets' copies are not counted again.
   auto* eventWindow = qobject_cast<QWindow*>(watched);
@@ -60,11 +68,6 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   }
   const bool onTank = window_ && eventWindow == window_->windowHandle();
   if (chromeNeedsCheck(onTank, chromeVisible_)) updateChrome();
-  // A press on the tank may become a window manager's move: the panel follows it frame by frame.
-  if (type == QEvent::MouseButtonPress && onTank && settingsPanel_ && settingsPanel_->isVisible() &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    systemMoveTimer_.start(1000 / std::max(1, canvas_->preferredFramesPerSecond()));
-  }
   return false;
 }
 

@@ -33,8 +33,7 @@ AquariumWindow::AquariumWindow()
 }
 
 std::optional<QRect> AquariumWindow::frameWhileButtonHeld() const {
-  if (!watch_ || !watch_->primaryButtonDown()) return std::nullopt;
-  const auto position = watch_->livePosition();
+  const auto position = watch_ ? watch_->positionWhileButtonHeld() : std::nullopt;
   if (!position) return std::nullopt;
   return QRect(*position, size());
 }

@@ -1,9 +1,12 @@
 // A primary-button press that may move its top-level window: once the pointer goes more than
 // 2 points from the press, the window follows it (by the window manager's own move where it
 // offers one, otherwise — no window manager, as under a bare X server — by moving it ourselves).
-// In full screen the press still becomes a drag, but the window stays.
+// In full screen the press still becomes a drag, but the window stays. A window whose move is
+// handed to the window manager receives a systemMoveStarted() event then: Qt hears of its new
+// position only when that move ends.
 #pragma once
 
+#include <QEvent>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
@@ -15,6 +18,8 @@ namespace ximo {
 
 class WindowDrag {
  public:
+  static QEvent::Type systemMoveStarted();
+
   // `windowPoint` in window coordinates.
   void press(const QPointF& windowPoint);
   void move(QWidget* window, const QPointF& windowPoint, const QPoint& globalPoint);

@@ -55,24 +55,17 @@ X11WindowWatch::~X11WindowWatch() {
   if (connection_) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-std::optional<QPoint> X11WindowWatch::livePosition() const {
+std::optional<QPoint> X11WindowWatch::positionWhileButtonHeld() const {
   if (!connection_) return std::nullopt;
-  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-  auto* reply = xcb_translate_coordinates_reply(
-      connection_, xcb_translate_coordinates(connection_, window_, root, 0, 0), nullptr);
-  if (!reply) return std::nullopt;
-  const QPoint position(reply->dst_x, reply->dst_y);
-  std::free(reply);
-  return position;
-}
-
-bool X11WindowWatch::primaryButtonDown() const {
-  if (!connection_) return false;
   auto* reply =
       xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, window_), nullptr);
-  const bool down = reply && (reply->mask & XCB_BUTTON_MASK_1);
+  std::optional<QPoint> position;
+  // The pointer on the root less the pointer in the window is where the window is on the root.
+  if (reply && reply->same_screen && (reply->mask & XCB_BUTTON_MASK_1)) {
+    position = QPoint(reply->root_x - reply->win_x, reply->root_y - reply->win_y);
+  }
   std::free(reply);
-  return down;
+  return position;
 }
 
 void X11WindowWatch::keepSizeHints(bool aspectLocked) {

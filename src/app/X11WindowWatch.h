@@ -33,11 +33,11 @@ class X11WindowWatch : public QObject, public QAbstractNativeEventFilter {
   bool hidden() const { return hidden_; }
   bool fullScreen() const { return fullScreen_; }
 
-  // Where the window is on the screen now, asked of the X server: during a window manager's move
-  // Qt hears of the new position only at its end. Nothing off X11.
-  std::optional<QPoint> livePosition() const;
-  // Whether the primary button is held, even while the window manager has the pointer grabbed.
-  bool primaryButtonDown() const;
+  // Where the window is on the screen while the primary button is held (even while the window
+  // manager has the pointer grabbed), asked of the X server in one round trip: during a window
+  // manager's move Qt hears of the new position only at its end. Nothing once the button is up,
+  // or off X11.
+  std::optional<QPoint> positionWhileButtonHeld() const;
 
   // Writes the minimum size and, when `aspectLocked`, the aspect range into WM_NORMAL_HINTS,
   // keeping what else Qt put there; writes nothing when they are there already.
