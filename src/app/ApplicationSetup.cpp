@@ -22,7 +22,6 @@ void prepareApplication() {
 }
 
 void setUpApplication(QApplication& application) {
-  QApplication::setApplicationName(QStringLiteral("ximo"));
   QApplication::setApplicationDisplayName(QStringLiteral("汐沫"));
   QGuiApplication::setDesktopFileName(QStringLiteral("ximo"));
 

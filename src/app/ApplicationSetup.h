@@ -10,7 +10,8 @@ namespace ximo {
 // and one share group for all of them. Call before the QApplication is created.
 void prepareApplication();
 
-// The program's names, Qt's Chinese translations and its dark look (Fusion, dark palette).
+// The program's display and desktop file names (its application name is set before the
+// application exists), Qt's Chinese translations and its dark look (Fusion, dark palette).
 void setUpApplication(QApplication& application);
 
 }  // namespace ximo

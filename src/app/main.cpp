@@ -26,7 +26,8 @@ QString failureMessage(const std::exception& error) {
 
 int runTank(int argc, char** argv) {
   // Before anything else exists, the display included: a launch that loses the race hands over
-  // and leaves. The lock names its owner by the application's name, the program's file name.
+  // and leaves. The lock names its owner by the application's name, the program's file name; the
+  // application made below keeps the name.
   QCoreApplication::setApplicationName(QStringLiteral("ximo"));
   ximo::SingleInstance instance;
   if (!instance.claim()) {
