@@ -5,6 +5,7 @@
 #include <QOpenGLWidget>
 #include <QPainter>
 
+#include "app/BilinearScale.h"
 #include "app/DrawableSize.h"
 #include "gpu/gl/GlBackend.h"
 
@@ -185,6 +186,13 @@ void TankCanvas::present(const gpu::Texture& picture, bool direct) {
     // Rows top to bottom, bytes blue, green, red, alpha: the image's own layout.
     picture.getBytes(picture_.bits(), static_cast<std::size_t>(picture_.bytesPerLine()), 0, 0,
                      picture.width(), picture.height());
+    const QSize pixels = framebufferPixels();
+    if (picture_.size() == pixels) {
+      scaled_ = QImage();
+    } else {
+      if (scaled_.size() != pixels) scaled_ = QImage(pixels, QImage::Format_RGB32);
+      scaleBilinear(picture_, scaled_);
+    }
   }
   ++framesDrawn_;
 }
@@ -220,16 +228,18 @@ void TankCanvas::paintEvent(QPaintEvent*) {
     renderFrame(0);
   }
   QPainter painter(this);
-  if (picture_.isNull()) {
+  QImage& shown = scaled_.isNull() ? picture_ : scaled_;
+  if (shown.isNull()) {
     painter.fillRect(rect(), QColor::fromRgbF(0.01f, 0.04f, 0.04f));
     return;
   }
-  if (picture_.size() == framebufferPixels()) {
-    picture_.setDevicePixelRatio(devicePixelRatioF());
-    painter.drawImage(QPointF(0, 0), picture_);
+  if (shown.size() == framebufferPixels()) {
+    shown.setDevicePixelRatio(devicePixelRatioF());
+    painter.drawImage(QPointF(0, 0), shown);
   } else {
+    // The canvas was resized since the last frame was drawn.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRectF(rect()), picture_);
+    painter.drawImage(QRectF(rect()), shown);
   }
 }
 

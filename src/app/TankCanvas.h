@@ -6,7 +6,8 @@
 //   straight into the widget's framebuffer at full size, else into a drawable texture that
 //   presenting scales into it;
 // - on a software rasterizer, where Qt's GL composition of the window costs more than the frame
-//   itself, the frame is read back into an image that the canvas paints like any widget.
+//   itself, the frame is read back into an image (scaled to the canvas's pixels when drawn
+//   smaller) that the canvas paints like any widget.
 // Frames are paced by a timer at the preferred frame rate; a paused canvas draws only when asked.
 // Pointer input becomes the tank's gestures: a click feeds at its horizontal fraction, a drag
 // moves the window, a secondary click opens the settings.
@@ -99,6 +100,7 @@ class TankCanvas : public QWidget, public RenderView {
   std::shared_ptr<gpu::Texture> colour_, depth_;  // colour_ only while not drawn straight
   std::shared_ptr<CanvasDrawable> frame_;
   QImage picture_;  // the last frame read back
+  QImage scaled_;   // picture_ scaled to the canvas's pixels when it was drawn smaller
   WindowDrag drag_;
   std::uint64_t framesDrawn_ = 0;
 };

@@ -38,6 +38,21 @@ TEST_F(GlTest, ClearsAndReadsBackBgraWithTheTopRowFirst) {
   expectPixel(pixel(bytes, 4, 3, 0), {1.0f, 0.5f, 0.25f, 1}, "top right");
   expectPixel(pixel(bytes, 4, 0, 3), {1.0f, 0.5f, 0.25f, 1}, "bottom left");
   EXPECT_EQ(pixel(bytes, 4, 3, 3)[2], 255) << "red is the third byte";
+
+  // A region (x 0…2, rows 1…2) at tight, padded and odd strides: rows top down, padding kept.
+  for (const std::size_t stride : {12u, 16u, 13u}) {
+    SCOPED_TRACE(::testing::Message() << "stride " << stride);
+    std::vector<std::uint8_t> region(stride * 2, 0xab);
+    frame.color->getBytes(region.data(), stride, 0, 1, 3, 2);
+    const auto at = [&](int x, int y) {
+      const std::uint8_t* p = region.data() + stride * static_cast<std::size_t>(y) + 4 * x;
+      return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    expectPixel(at(1, 0), green, "region top row");
+    expectPixel(at(2, 0), {1.0f, 0.5f, 0.25f, 1}, "region top row, right");
+    expectPixel(at(0, 1), {1.0f, 0.5f, 0.25f, 1}, "region second row");
+    for (std::size_t pad = 12; pad < stride; ++pad) EXPECT_EQ(region[pad], 0xab) << "padding";
+  }
 }
 
 TEST_F(GlTest, DepthTestPassesNearerFragmentsAndNoStateNeitherTestsNorWrites) {

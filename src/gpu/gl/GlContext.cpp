@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "gpu/gl/GlBlit.h"
@@ -66,6 +67,12 @@ bool Context::initialize() {
   limits_.timestamps = timestampBits > 0;
   limits_.uniformAlignment =
       static_cast<std::size_t>(std::max(integer(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT), 4));
+  for (GLint i = 0, count = integer(GL_NUM_EXTENSIONS); i < count; ++i) {
+    const auto* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+    if (name && std::string_view(reinterpret_cast<const char*>(name)) == "GL_MESA_pack_invert") {
+      limits_.packInvert = true;
+    }
+  }
 
   if (integer(GL_CONTEXT_FLAGS) & GL_CONTEXT_FLAG_DEBUG_BIT) {
     debugSink_ = std::make_unique<DebugSink>();

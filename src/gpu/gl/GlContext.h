@@ -19,6 +19,7 @@ struct GlLimits {
   int maxTextureSize = 0;
   int maxLabelLength = 0;
   bool timestamps = false;             // GL_TIMESTAMP queries have counter bits
+  bool packInvert = false;             // GL_MESA_pack_invert: reads can return rows top down
   std::size_t uniformAlignment = 256;  // GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT
 };
 

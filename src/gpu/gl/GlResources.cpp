@@ -10,6 +10,9 @@ namespace ximo::gpu::gl {
 
 namespace {
 
+// GL_MESA_pack_invert's switch (not in the core header).
+constexpr GLenum packInvertMesa = 0x8758;
+
 int mipLevels(const TextureDescriptor& descriptor) {
   if (!descriptor.mipmapped) return 1;
   int levels = 1;
@@ -124,15 +127,35 @@ void GlTexture::getBytes(void* bytes, std::size_t bytesPerRow, int x, int y, int
   glReadBuffer(depth ? GL_NONE : GL_COLOR_ATTACHMENT0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
 
-  // Picture row y (from the top) is GL row height - 1 - y.
-  std::vector<unsigned char> rows(rowBytes * static_cast<std::size_t>(height));
-  glReadPixels(x, descriptor_.height - y - height, width, height,
-               depth ? GL_DEPTH_COMPONENT : GL_BGRA, depth ? GL_FLOAT : GL_UNSIGNED_BYTE,
-               rows.data());
+  // Picture row y (from the top) is GL row height - 1 - y. Rows a whole number of pixels apart
+  // are read in one call straight into `bytes`, top down where the driver can, else turned over
+  // in place; other strides row by row.
+  const GLenum format = depth ? GL_DEPTH_COMPONENT : GL_BGRA;
+  const GLenum type = depth ? GL_FLOAT : GL_UNSIGNED_BYTE;
+  const GLint bottom = descriptor_.height - y - height;
   auto* out = static_cast<unsigned char*>(bytes);
-  for (int row = 0; row < height; ++row) {
-    std::memcpy(out + static_cast<std::size_t>(row) * bytesPerRow,
-                rows.data() + static_cast<std::size_t>(height - 1 - row) * rowBytes, rowBytes);
+  if (bytesPerRow % 4 == 0) {
+    const bool invert = context_->limits().packInvert;
+    glPixelStorei(GL_PACK_ROW_LENGTH, static_cast<GLint>(bytesPerRow / 4));
+    if (invert) glPixelStorei(packInvertMesa, GL_TRUE);
+    glReadPixels(x, bottom, width, height, format, type, out);
+    if (invert) glPixelStorei(packInvertMesa, GL_FALSE);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    if (!invert) {
+      std::vector<unsigned char> spare(rowBytes);
+      for (int top = 0, low = height - 1; top < low; ++top, --low) {
+        unsigned char* upper = out + static_cast<std::size_t>(top) * bytesPerRow;
+        unsigned char* lower = out + static_cast<std::size_t>(low) * bytesPerRow;
+        std::memcpy(spare.data(), upper, rowBytes);
+        std::memcpy(upper, lower, rowBytes);
+        std::memcpy(lower, spare.data(), rowBytes);
+      }
+    }
+  } else {
+    for (int row = 0; row < height; ++row) {
+      glReadPixels(x, bottom + height - 1 - row, width, 1, format, type,
+                   out + static_cast<std::size_t>(row) * bytesPerRow);
+    }
   }
 
   glPixelStorei(GL_PACK_ALIGNMENT, previousAlignment);
