@@ -53,7 +53,6 @@ void AquariumWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   content_->setGeometry(rect());
   for (ResizeGrip* grip : grips_) grip->place(size());
-  keepSizeHints();
   emit resized();
 }
 
@@ -107,7 +106,7 @@ void AquariumWindow::startWatch() {
 }
 
 void AquariumWindow::keepSizeHints() {
-  // Qt rewrites the hints whenever it sets the geometry; full screen takes the screen's shape.
+  // Full screen takes the screen's shape.
   if (watch_) watch_->keepSizeHints(!isFullScreen());
 }
 

@@ -69,7 +69,12 @@ std::optional<QPoint> X11WindowWatch::positionWhileButtonHeld() const {
 }
 
 void X11WindowWatch::keepSizeHints(bool aspectLocked) {
-  if (!connection_) return;
+  if (!connection_ || aspectLocked_ == aspectLocked) return;
+  aspectLocked_ = aspectLocked;
+  writeSizeHints();
+}
+
+void X11WindowWatch::writeSizeHints() {
   std::vector<std::uint32_t> hints =
       x11Property(connection_, window_, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
   const std::vector<std::uint32_t> before = hints;
@@ -77,7 +82,7 @@ void X11WindowWatch::keepSizeHints(bool aspectLocked) {
   hints[flags] |= minSizeFlag;
   hints[minWidth] = std::max<std::uint32_t>(hints[minWidth], std::uint32_t(minimumTankWidth));
   hints[minHeight] = std::max<std::uint32_t>(hints[minHeight], std::uint32_t(minimumTankWidth / 2));
-  if (aspectLocked) {
+  if (*aspectLocked_) {
     hints[flags] |= aspectFlag;
     hints[SizeHint::minAspectX] = X11WindowWatch::minAspectX;
     hints[SizeHint::minAspectY] = X11WindowWatch::minAspectY;
@@ -89,6 +94,7 @@ void X11WindowWatch::keepSizeHints(bool aspectLocked) {
   if (hints == before) return;
   xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NORMAL_HINTS,
                       XCB_ATOM_WM_SIZE_HINTS, 32, SizeHint::count, hints.data());
+  ++ownHintWrites_;
   xcb_flush(connection_);
 }
 
@@ -114,9 +120,19 @@ bool X11WindowWatch::nativeEventFilter(const QByteArray& eventType, void* messag
     }
     case XCB_PROPERTY_NOTIFY: {
       const auto* property = static_cast<const xcb_property_notify_event_t*>(message);
-      if (property->window != window_ || property->atom != stateAtom_) break;
-      readWindowManagerState();
-      emit stateChanged();
+      if (property->window != window_) break;
+      if (property->atom == stateAtom_) {
+        readWindowManagerState();
+        emit stateChanged();
+      } else if (property->atom == XCB_ATOM_WM_NORMAL_HINTS && aspectLocked_) {
+        // Qt rewrites the hints whenever it sets the geometry. The notices come in the order of
+        // the writes, Qt's and ours alike, as they share one connection.
+        if (ownHintWrites_ > 0) {
+          --ownHintWrites_;
+        } else {
+          writeSizeHints();
+        }
+      }
       break;
     }
     default:

@@ -2,8 +2,8 @@
 // whether it is fully covered by other windows (VisibilityNotify; only without a compositor, which
 // keeps every window "unobscured"), and whether the window manager shows it hidden or full screen
 // (_NET_WM_STATE). It also keeps the ICCCM aspect hints on the window's WM_NORMAL_HINTS, which Qt
-// rewrites without them, so that a window manager's own resizes hold the tank near 2:1. Off X11
-// it reports nothing and writes nothing.
+// rewrites without them, so that a window manager's own resizes hold the tank near 2:1: they are
+// put back whenever that property changes. Off X11 it reports nothing and writes nothing.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -39,8 +39,8 @@ class X11WindowWatch : public QObject, public QAbstractNativeEventFilter {
   // or off X11.
   std::optional<QPoint> positionWhileButtonHeld() const;
 
-  // Writes the minimum size and, when `aspectLocked`, the aspect range into WM_NORMAL_HINTS,
-  // keeping what else Qt put there; writes nothing when they are there already.
+  // Keeps the minimum size and, while `aspectLocked`, the aspect range in WM_NORMAL_HINTS from now
+  // on, with what else Qt puts there; writes only when they are not there already.
   void keepSizeHints(bool aspectLocked);
 
  signals:
@@ -51,11 +51,16 @@ class X11WindowWatch : public QObject, public QAbstractNativeEventFilter {
 
  private:
   void readWindowManagerState();
+  void writeSizeHints();
 
   xcb_connection_t* connection_ = nullptr;
   std::uint32_t window_ = 0;
   std::uint32_t stateAtom_ = 0, hiddenAtom_ = 0, fullScreenAtom_ = 0;
   bool covered_ = false, hidden_ = false, fullScreen_ = false;
+  std::optional<bool> aspectLocked_;  // once the size hints are kept
+  // Our writes of WM_NORMAL_HINTS whose PropertyNotify has not come back yet: those changes are
+  // ours, and only the others (Qt's) need the hints read again.
+  int ownHintWrites_ = 0;
 };
 
 }  // namespace ximo

@@ -526,6 +526,40 @@ TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
   EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE"); }, 5s)) << "pinning comes back";
 }
 
+// The window manager is asked for 2:1 (199/100 … 201/100) and at least 420 × 210 from the start,
+// again after each time Qt rewrites the hints (it does whenever it sets the geometry, as a grip's
+// resize does), and for no aspect in full screen.
+TEST_F(TankWindowTest, TheSizeHintsAskForTwoToOneOutsideFullScreen) {
+  const auto manager = startWindowManager(home_);
+  const std::string window = launchTank();
+  ASSERT_FALSE(window.empty());
+  SizeHints hints;
+  const auto asked = [&](bool aspect) {
+    return waitUntil(
+        [&] {
+          hints = windowSizeHints(window);
+          return hints.minimum == QSize(narrowestTank, narrowestTank / 2) &&
+                 (aspect ? hints.aspect == std::array<std::uint32_t, 4>{199, 100, 201, 100}
+                         : !hints.aspect);
+        },
+        5s);
+  };
+  EXPECT_TRUE(asked(true)) << "at launch";
+
+  const QRect start = windowGeometry(window);
+  drag(start.topLeft() + QPoint(3, 3), start.topLeft() + QPoint(-100, -50));
+  ASSERT_TRUE(waitUntil([&] { return windowGeometry(window).width() > start.width() + 80; }, 5s));
+  EXPECT_TRUE(asked(true)) << "after a grip's resize";
+
+  shell("xdotool windowfocus " + window);
+  key("ctrl+super+f");
+  ASSERT_TRUE(waitUntil([&] { return windowGeometry(window) == screenArea; }, 10s));
+  EXPECT_TRUE(asked(false)) << "in full screen";
+  key("F11");
+  ASSERT_TRUE(waitUntil([&] { return windowGeometry(window) != screenArea; }, 10s));
+  EXPECT_TRUE(asked(true)) << "back from full screen";
+}
+
 TEST_F(TankWindowTest, AllDesktopsFollowsTheSettingUnderAWindowManager) {
   home_.writeConfiguration(
       R"({"counts":{"tetra":8},"showsOnAllDesktops":true,"lighting":"白昼","lens":"近景",)"

@@ -319,6 +319,17 @@ std::optional<std::uint32_t> windowDesktop(const std::string& window) {
   return items.front();
 }
 
+SizeHints windowSizeHints(const std::string& window) {
+  // WM_SIZE_HINTS: the flags, then the minimum size at items 5 and 6, the aspect range at 11 … 14.
+  constexpr std::uint32_t minSizeFlag = 1u << 4, aspectFlag = 1u << 7;
+  const auto items = windowProperty(window, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS);
+  SizeHints hints;
+  if (items.size() < 15) return hints;
+  if (items[0] & minSizeFlag) hints.minimum = QSize(int(items[5]), int(items[6]));
+  if (items[0] & aspectFlag) hints.aspect = {items[11], items[12], items[13], items[14]};
+  return hints;
+}
+
 void movePointer(int x, int y) {
   shell("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
 }

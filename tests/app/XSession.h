@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -92,6 +93,13 @@ std::vector<std::string> programWindows();
 // The names of the window's _NET_WM_STATE atoms (e.g. "_NET_WM_STATE_ABOVE"), and its desktop.
 std::vector<std::string> windowStates(const std::string& window);
 std::optional<std::uint32_t> windowDesktop(const std::string& window);
+// What the window's WM_NORMAL_HINTS ask of the window manager: the minimum size (empty when none)
+// and the aspect range as min x, min y, max x, max y (nothing when none).
+struct SizeHints {
+  QSize minimum;
+  std::optional<std::array<std::uint32_t, 4>> aspect;
+};
+SizeHints windowSizeHints(const std::string& window);
 
 void movePointer(int x, int y);
 void click(int x, int y, int button = 1);
