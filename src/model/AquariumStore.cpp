@@ -3,7 +3,6 @@
 #include "model/AquariumStore.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace ximo {
@@ -26,10 +25,8 @@ Configuration load(Preferences& preferences) {
     return {};
   }
   // Kept before anything can overwrite it: the first write of `config` replaces the record.
-  const auto aside = preferences.setAside();
-  std::fprintf(stderr, "汐沫：设置记录 \"%s\" 无法读取（%s），%s改用默认设置。\n",
-               AquariumStore::key, problem.c_str(),
-               aside ? ("已另存为 " + *aside + "，").c_str() : "也无法另存副本，");
+  preferences.setAside("设置记录 \"" + std::string(AquariumStore::key) + "\" 无法读取（" + problem +
+                       "）");
   return {};
 }
 

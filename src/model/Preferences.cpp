@@ -36,6 +36,14 @@ QString domainPath(const std::string& name) {
          qtString(name) + ".conf";
 }
 
+// Copies the domain file at `path` aside and says on standard error what could not be read, where
+// the copy is (or that none could be made) and that the defaults are used.
+void setAsideAndReport(const QString& path, const std::string& unreadable) {
+  const auto copy = domainfile::setAside(path);
+  std::fprintf(stderr, "汐沫：%s，%s改用默认设置。\n", unreadable.c_str(),
+               copy ? qPrintable("已另存为 " + *copy + "，") : "也无法另存副本，");
+}
+
 }  // namespace
 
 struct Preferences::Domain {
@@ -50,11 +58,8 @@ struct Preferences::Domain {
   explicit Domain(const std::string& domainName) : name(domainName), path(domainPath(domainName)) {
     domainfile::Contents contents = domainfile::read(path);
     values = std::move(contents.values);
-    if (contents.unreadable) {
-      const auto aside = domainfile::setAside(path);
-      std::fprintf(stderr, "汐沫：设置文件 %s 无法读取，%s改用默认设置。\n", qPrintable(path),
-                   aside ? qPrintable("已另存为 " + *aside + "，") : "也无法另存副本，");
-    }
+    if (contents.unreadable)
+      setAsideAndReport(path, "设置文件 " + path.toStdString() + " 无法读取");
     writer = std::make_unique<DomainWriter>(path, [this] {
       QMetaObject::invokeMethod(
           relay.get(),
@@ -125,10 +130,8 @@ void Preferences::onSaveFailureChanged(std::function<void()> observer) {
   domain_->observer = std::move(observer);
 }
 
-std::optional<std::string> Preferences::setAside() const {
-  const auto aside = domainfile::setAside(domain_->path);
-  if (!aside) return std::nullopt;
-  return aside->toStdString();
+void Preferences::setAside(const std::string& unreadable) const {
+  setAsideAndReport(domain_->path, unreadable);
 }
 
 const std::string& Preferences::name() const {

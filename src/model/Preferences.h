@@ -49,8 +49,11 @@ class Preferences {
   void onSaveFailureChanged(std::function<void()> observer);
 
   // Copies the domain file as it is now beside itself (ximo.conf.corrupt, or a numbered sibling
-  // when that exists). The copy's path; nothing when no copy could be made.
-  std::optional<std::string> setAside() const;
+  // when that exists) and says so in one line on standard error: `unreadable` (what could not be
+  // read, e.g. 设置记录 "aquarium.v1" 无法读取（…）), where the copy is, or that none could be
+  // made, and that the defaults are used. A domain file that cannot be read at all is set aside and
+  // reported so when the domain is opened.
+  void setAside(const std::string& unreadable) const;
 
   // The domain's name and the file that holds it.
   const std::string& name() const;

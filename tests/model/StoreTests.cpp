@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -250,6 +251,41 @@ TEST_F(StoreTest, AnUnparsableFileIsSetAsideAndNothingOfItIsWrittenBack) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "[General]");
   EXPECT_EQ(lines[1].rfind(std::string(AquariumStore::key) + "=", 0), 0u) << lines[1];
+  fs::remove(path + ".corrupt");
+}
+
+// What cannot be read is said in one line on standard error, word for word: the file or the
+// record, and where its copy is kept or that none could be made.
+TEST_F(StoreTest, WhatIsSetAsideIsSaidInOneLine) {
+  const std::string path = domain().filePath();
+  fs::create_directories(fs::path(path).parent_path());
+  std::mt19937 random(7);
+  std::string garbage(8192, '\0');
+  for (char& byte : garbage) byte = static_cast<char>(random());
+  const std::string copied = "，已另存为 " + path + ".corrupt，改用默认设置。\n";
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"a file that does not parse", [&] { std::ofstream(path, std::ios::binary) << garbage; },
+       "汐沫：设置文件 " + path + " 无法读取" + copied},
+      {"a record that is text",
+       [&] { domain().setString(AquariumStore::key, Configuration().encode()); },
+       "汐沫：设置记录 \"aquarium.v1\" 无法读取（记录不是二进制数据）" + copied},
+      {"a folder in the file's place", [&] { fs::create_directory(path); },
+       "汐沫：设置文件 " + path + " 无法读取，也无法另存副本，改用默认设置。\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(path);
+    fs::remove(path + ".corrupt");
+    c.spoil();
+    ::testing::internal::CaptureStderr();
+    AquariumStore store(domain());
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
+  }
+  fs::remove_all(path);
   fs::remove(path + ".corrupt");
 }
 
