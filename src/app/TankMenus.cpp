@@ -58,8 +58,13 @@ TankMenus::TankMenus(const AquariumStore& store, const TankCommands& commands, Q
   popupMenu_->addMenu(applicationMenu_.get());
   popupMenu_->addMenu(tankMenu_.get());
 
-  for (QMenu* menu : {applicationMenu_.get(), tankMenu_.get(), popupMenu_.get()}) {
-    connect(menu, &QMenu::aboutToShow, this, &TankMenus::validate);
+  // Each opening validates once: a menu opened inside the popup or the tray's menu, which
+  // validated as it opened, is not validated again.
+  connect(popupMenu_.get(), &QMenu::aboutToShow, this, &TankMenus::validate);
+  for (QMenu* menu : {applicationMenu_.get(), tankMenu_.get()}) {
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+      if (!popupMenu_->isVisible() && !(trayMenu_ && trayMenu_->isVisible())) validate();
+    });
   }
   validate();
 }

@@ -1,9 +1,9 @@
 // The tank's two menus ("汐沫" and "鱼缸") with their shortcuts. The same actions are added to
 // the tank window (so every shortcut works while it has focus), to a menu bar that the desktop
 // shows as a global menu where it has one, to a tray icon where a tray exists, and to a popup
-// that holds both menus, for the chrome's menu button. Titles and
-// check marks are validated from the store (and the autostart entry) whenever a menu opens or an
-// action is triggered.
+// that holds both menus, for the chrome's menu button. Titles and check marks are validated from
+// the store (and the autostart entry) once whenever a menu opens (a menu inside the popup or the
+// tray's menu with it) and whenever an action is triggered.
 #pragma once
 
 #include <memory>

@@ -82,6 +82,25 @@ TEST_F(MenuTest, ThePopupHoldsBothMenusAndValidatesWhenItOpens) {
   EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("继续游动"));
 }
 
+// One validation per opening: a menu opened inside the open popup shows what the popup's opening
+// validated; opened on its own (as from the menu bar) it validates afresh.
+TEST_F(MenuTest, AMenuInsideThePopupIsValidatedOnceWithIt) {
+  QMenu& popup = menus_->popupMenu();
+  store_.setPaused(true);
+  popup.popup(QPoint(100, 100));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
+  store_.setPaused(false);
+  popup.setActiveAction(popup.actions()[1]);
+  QTest::keyClick(&popup, Qt::Key_Right);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menus_->tankMenu().isVisible(); }));
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("继续游动"));
+
+  popup.close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menus_->tankMenu().isVisible(); }));
+  emit menus_->tankMenu().aboutToShow();
+  EXPECT_EQ(menus_->pauseAction().text(), QStringLiteral("暂停画面"));
+}
+
 TEST_F(MenuTest, OpeningAMenuValidatesTitlesAndCheckMarks) {
   EXPECT_TRUE(menus_->pinAction().isChecked());  // the default configuration is pinned
   EXPECT_FALSE(menus_->swimAction().isChecked());
