@@ -1,5 +1,6 @@
-// The tank's five render pipelines in drawing order — label, shader functions of Water.glsl and
-// blend state — in one table for the renderer and the tests that link and draw them.
+// The tank's render pipelines — label, shader functions of Water.glsl and blend state — in one
+// table for the renderer and the tests that link and draw them: the frame's first five, then the
+// plate's water rows and the bake of their still colour.
 #pragma once
 
 #include <array>
@@ -25,14 +26,16 @@ struct TankPipeline {
   gpu::BlendState blend;
 };
 
-enum class TankPipelineName : std::size_t { plate, fin, skin, particle, spray };
+enum class TankPipelineName : std::size_t { plate, fin, skin, particle, spray, water, bake };
 
-inline constexpr std::array<TankPipeline, 5> tankPipelines = {{
+inline constexpr std::array<TankPipeline, 7> tankPipelines = {{
     {"plate", "plate", "environment", {}},
     {"fin", "fishVertex", "fishFragment", alphaBlending},
     {"skin", "swimmerVertex", "swimmerFragment", {}},
     {"particle", "dropVertex", "dropFragment", alphaBlending},
     {"spray", "sprayVertex", "sprayFragment", alphaBlending},
+    {"water", "plate", "water", {}},
+    {"bake", "plate", "bake", {}},
 }};
 
 constexpr const TankPipeline& tankPipeline(TankPipelineName name) {

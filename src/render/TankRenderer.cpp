@@ -58,7 +58,7 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
     const auto makePipeline = [&](TankPipelineName name) {
       return device_->makeRenderPipelineState(pipelineDescriptor(tankPipeline(name), *library));
     };
-    plate_ = makePipeline(TankPipelineName::plate);
+    plate_ = std::make_unique<WaterPlate>(device_, *library);
     fin_ = makePipeline(TankPipelineName::fin);
     skin_ = makePipeline(TankPipelineName::skin);
     particle_ = makePipeline(TankPipelineName::particle);
@@ -94,22 +94,23 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
 void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
                           const gpu::RenderPassDescriptor& descriptor, int width, int height,
                           float dt) {
+  const Configuration& config = store_.config();
+  const Habitat habitat = config.resolvedHabitat();
+  const std::shared_ptr<gpu::Texture>& backdrop = habitat == Habitat::stream ? stream_
+                                                  : habitat == Habitat::reef ? reef_
+                                                                             : habitat_;
+  plate_->prepare(commandBuffer, backdrop, backdropCode(habitat), width, height);
+
   const std::shared_ptr<gpu::RenderCommandEncoder> encoder =
       commandBuffer.makeRenderCommandEncoder(descriptor);
   if (!encoder) return;
 
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
-  const Configuration& config = store_.config();
   AquariumSimulation& simulation = *simulation_;
   // A paused tank shows the light and swimmer scale of its settings at once.
   const bool snapLight = store_.paused();
   simulation.tick(dt, config, aspect, snapLight);
   const SwimmerPose pose = simulation.pose(aspect);
-
-  const Habitat habitat = config.resolvedHabitat();
-  const std::shared_ptr<gpu::Texture>& backdrop = habitat == Habitat::stream ? stream_
-                                                  : habitat == Habitat::reef ? reef_
-                                                                             : habitat_;
 
   const SceneUniforms uniforms{
       .env = {simulation.time(), simulation.night, aspect, static_cast<float>(width)},
@@ -127,9 +128,7 @@ void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
   const auto field = simulation.surfaceField();
   encoder->setFragmentBytes(field.data(), field.size_bytes(), 1);
 
-  encoder->setRenderPipelineState(plate_);
-  encoder->setFragmentTexture(backdrop, 0);
-  encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 6);
+  plate_->draw(*encoder, backdrop, field, width, height);
 
   for (Species species : allSpecies) {
     const auto texture = fishTextures_.find(species);

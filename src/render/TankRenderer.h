@@ -15,6 +15,7 @@
 #include "render/FishShell.h"
 #include "render/RenderView.h"
 #include "render/Resources.h"
+#include "render/WaterPlate.h"
 #include "simulation/AquariumSimulation.h"
 
 namespace ximo {
@@ -50,7 +51,8 @@ class TankRenderer {
 
   std::shared_ptr<gpu::Device> device_;
   std::shared_ptr<gpu::CommandQueue> queue_;
-  std::shared_ptr<gpu::RenderPipelineState> plate_, fin_, skin_, particle_, spray_;
+  std::unique_ptr<WaterPlate> plate_;
+  std::shared_ptr<gpu::RenderPipelineState> fin_, skin_, particle_, spray_;
   std::shared_ptr<gpu::DepthStencilState> depth_;
   std::shared_ptr<gpu::Texture> habitat_, stream_, reef_;
   std::map<Species, std::shared_ptr<gpu::Texture>> fishTextures_;

@@ -35,9 +35,14 @@ void expectFrame(const std::vector<std::string>& lines, const std::string& name)
   EXPECT_EQ(text, expected.str()) << "frame " << name;
 }
 
+// The scene uniforms of the frame's pass (a bake pass before it has its own).
 SceneUniforms uniformsOf(const gpu::recording::Log& log) {
+  bool framePass = false;
   for (const auto& entry : log.entries()) {
-    if (entry.line == "setVertexBytes slot=0 bytes=64") {
+    if (entry.line.rfind("renderPass", 0) == 0) {
+      framePass = entry.line.find("color=drawable") != std::string::npos;
+    }
+    if (framePass && entry.line == "setVertexBytes slot=0 bytes=64") {
       SceneUniforms uniforms;
       std::memcpy(&uniforms, entry.bytes.data(), sizeof uniforms);
       return uniforms;
@@ -122,8 +127,10 @@ TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
   std::vector<FishInstance> pending;
   std::set<int> levels;
   int drawn = 0, draws = 0;
+  bool inFish = false;
   for (const auto& entry : kit.device->log().entries()) {
-    if (entry.line.rfind("setVertexBytes slot=1 ", 0) == 0) {
+    if (entry.line.rfind("setPipeline ", 0) == 0) inFish = entry.line == "setPipeline fin";
+    if (inFish && entry.line.rfind("setVertexBytes slot=1 ", 0) == 0) {
       pending.resize(entry.bytes.size() / sizeof(FishInstance));
       std::memcpy(pending.data(), entry.bytes.data(), entry.bytes.size());
     }

@@ -80,8 +80,11 @@ void ResourceFixture::remove(const std::string& name) const {
 
 void ResourceFixture::writeLibraryWithout(const std::vector<std::string>& missing) const {
   std::string text = "// fixture library\n";
+  std::vector<std::string> added;  // pipelines share functions; each is defined once
   const auto add = [&](const char* name, const char* stage) {
     if (std::find(missing.begin(), missing.end(), name) != missing.end()) return;
+    if (std::find(added.begin(), added.end(), name) != added.end()) return;
+    added.emplace_back(name);
     text += std::string("#pragma function ") + name + " " + stage + "\nvoid main() {}\n";
   };
   for (const TankPipeline& pipeline : tankPipelines) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "render/GpuRecords.h"
 #include "render/PngWriter.h"
 #include "render/TankPipelines.h"
+#include "render/WaterPlate.h"
 
 namespace ximo {
 namespace {
@@ -85,9 +87,10 @@ class ShaderLibraryTest : public ::testing::Test {
   }
 
   // One pass: the uniforms and surface field in their slots, then `encode`; the picture read
-  // back once the GPU is done.
-  template <typename Encode>
-  Picture render(Encode encode) {
+  // back once the GPU is done. `before` may add passes ahead of it to the command buffer.
+  template <typename Encode, typename Before = void (*)(gpu::CommandBuffer&)>
+  Picture render(
+      Encode encode, Before before = [](gpu::CommandBuffer&) {}) {
     auto color = device_->makeTexture({.format = gpu::PixelFormat::bgra8Unorm,
                                        .width = width,
                                        .height = height,
@@ -104,6 +107,7 @@ class ShaderLibraryTest : public ::testing::Test {
     pass.color = {.texture = color, .load = gpu::LoadAction::clear, .clearColor = {0, 0, 0, 1}};
     pass.depth = {.texture = depth, .load = gpu::LoadAction::clear, .clearDepth = 1.0};
     auto commands = queue_->makeCommandBuffer();
+    before(*commands);
     auto encoder = commands->makeRenderCommandEncoder(pass);
     encoder->setVertexBytes(&uniforms_, sizeof uniforms_, 0);
     encoder->setFragmentBytes(&uniforms_, sizeof uniforms_, 0);
@@ -124,6 +128,8 @@ class ShaderLibraryTest : public ::testing::Test {
     return render([&](gpu::RenderCommandEncoder& encoder) {
       encoder.setRenderPipelineState(state);
       encoder.setFragmentTexture(backdrop, 0);
+      const float wholeView[4] = {0, 1, 0, 0};  // the strip's top and bottom edge
+      encoder.setVertexBytes(wholeView, sizeof wholeView, 1);
       encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 6);
     });
   }
@@ -210,6 +216,56 @@ TEST_F(ShaderLibraryTest, NightIsMoonlitBlueAndNeverBlack) {
   EXPECT_GT(b, r + 10);
   EXPECT_LT(night.rowLight(y), day.rowLight(y));
   EXPECT_GT(night.rowLight(y), 0.25 * day.rowLight(y));
+}
+
+// The split plate — the air strip with the one-draw shader, the water rows from the bake plus the
+// moving light — gives the one-draw plate's picture within the bake's rounding: calm and rough
+// surfaces (the seam, the meniscus and the band on both sides of it), every backdrop, day and
+// night, over a detailed backdrop of another shape than the view (cropped by the cover fitting).
+TEST_F(ShaderLibraryTest, SplitPlateMatchesTheOneDrawPlate) {
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const auto noise = std::uint8_t((x * 73 + y * 151 + x * y * 7) % 256);
+      bytes.insert(bytes.end(), {noise, std::uint8_t(2 * x), std::uint8_t(6 * y), 255});
+    }
+  const auto backdrop = texture("detail.png", 120, 40, bytes);
+  struct Case {
+    const char* name;
+    float code, night;
+    std::function<float(int)> height;  // of the surface at sample k
+  };
+  const Case cases[] = {
+      {"calm planted day", 0, 0, [](int) { return 0.0f; }},
+      {"waves on the stream at dusk", 1, 0.6f,
+       [](int k) { return 0.012f * std::sin(k * 0.09f) + 0.006f * std::sin(k * 0.31f); }},
+      {"a deep trough on the reef at night", 2, 1,
+       [](int k) { return k > 180 && k < 200 ? -0.05f : 0.004f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    uniforms_.animation.z = c.code;
+    uniforms_.env.y = c.night;
+    for (int k = 0; k < int(field_.size()); ++k) field_[k] = c.height(k);
+    const Picture one = plate(backdrop);
+    WaterPlate split(device_, *library_);
+    const Picture two = render(
+        [&](gpu::RenderCommandEncoder& encoder) {
+          split.draw(encoder, backdrop, field_, width, height);
+        },
+        [&](gpu::CommandBuffer& commands) {
+          split.prepare(commands, backdrop, c.code, width, height);
+        });
+    int largest = 0, differing = 0;
+    for (std::size_t i = 0; i < one.bytes.size(); i += 4) {
+      int most = 0;
+      for (int channel = 0; channel < 3; ++channel)
+        most = std::max(most, std::abs(int(one.bytes[i + channel]) - int(two.bytes[i + channel])));
+      largest = std::max(largest, most);
+      differing += most > 0;
+    }
+    EXPECT_LE(largest, 1) << differing << " of " << width * height << " pixels differ";
+  }
 }
 
 // One opaque fish image: its head half (x ≥ 0.5, where the head is) green, the tail half red.

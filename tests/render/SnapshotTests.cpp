@@ -2,6 +2,9 @@
 // and its colours come out in the right order; failures carry their messages.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "ImageReading.h"
 #include "RenderTestKit.h"
 #include "gpu/gl/GlBackend.h"
@@ -11,28 +14,34 @@
 namespace ximo::testing {
 namespace {
 
-// The backdrop paints the upper half of the picture orange (1, 0.5, 0.25) and the lower half
-// blue; every other function draws nothing.
+// The plate (both its air strip and its water rows, each over the whole view) paints the upper
+// half of the picture orange (1, 0.5, 0.25) and the lower half blue; every other function draws
+// nothing.
 const char* const twoToneLibrary = R"(// two tones
+#ifdef XIMO_FRAGMENT
+layout(location = 0) out vec4 color;
+void twoTone() {
+  vec4 env = slotVec4(0, 0u);
+  float height = env.w / env.z;
+  color = gl_FragCoord.y > height * 0.5 ? vec4(1.0, 0.5, 0.25, 1.0) : vec4(0.0, 0.0, 1.0, 1.0);
+}
+#endif
 #pragma function plate vertex
 void main() {
   const vec2 corners[6] = vec2[](vec2(0, 0), vec2(1, 0), vec2(0, 1), vec2(0, 1), vec2(1, 0), vec2(1, 1));
   gl_Position = vec4(corners[gl_VertexID] * 2.0 - 1.0, 0.0, 1.0);
 }
 #pragma function environment fragment
-layout(location = 0) out vec4 color;
-void main() {
-  vec4 env = slotVec4(0, 0u);
-  float height = env.w / env.z;
-  color = gl_FragCoord.y > height * 0.5 ? vec4(1.0, 0.5, 0.25, 1.0) : vec4(0.0, 0.0, 1.0, 1.0);
-}
+void main() { twoTone(); }
+#pragma function water fragment
+void main() { twoTone(); }
 )";
 
 std::string emptyFunction(const char* name, const char* stage) {
   std::string text = std::string("#pragma function ") + name + " " + stage + "\n";
   if (std::string(stage) == "vertex")
     return text + "void main() { gl_Position = vec4(0, 0, 2, 1); }\n";
-  return text + "layout(location = 0) out vec4 color;\nvoid main() { color = vec4(0); }\n";
+  return text + "void main() { color = vec4(0); }\n";
 }
 
 class Snapshot : public ::testing::Test {
@@ -41,10 +50,13 @@ class Snapshot : public ::testing::Test {
     device_ = gpu::gl::systemDefaultDevice();
     if (!device_) GTEST_SKIP() << "no headless OpenGL 4.3 device on this machine";
     std::string library = twoToneLibrary;
+    std::set<std::string> defined = {"plate", "environment", "water"};  // the two-tone plate
     for (const TankPipeline& pipeline : tankPipelines) {
-      if (&pipeline == &tankPipeline(TankPipelineName::plate)) continue;  // the two-tone plate
-      library += emptyFunction(pipeline.vertex, "vertex");
-      library += emptyFunction(pipeline.fragment, "fragment");
+      if (defined.insert(pipeline.vertex).second)
+        library += emptyFunction(pipeline.vertex, "vertex");
+      if (defined.insert(pipeline.fragment).second) {
+        library += emptyFunction(pipeline.fragment, "fragment");
+      }
     }
     resources_.write("Water.glsl", library);
     renderer_ =

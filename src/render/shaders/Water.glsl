@@ -1,5 +1,6 @@
-// Water.glsl — the tank's shader library: the backdrop and water plate, the fish, the swimmer,
-// the surface ripples and the drops, bubbles and pellets. Each `#pragma function` section is
+// Water.glsl — the tank's shader library: the backdrop and water plate (drawn whole, or as an air
+// strip over water rows that add the moving light to a bake of their still colour), the fish, the
+// swimmer, the surface ripples and the drops, bubbles and pellets. Each `#pragma function` section is
 // compiled as one stage; the text before the first section is shared by all of them. The small
 // slots a section reads (at most 16 KB: the scene, the surface field, instances, fish shells) are
 // named in its `#pragma constant-slots`; the swimmer's poses and colours are larger.
@@ -92,32 +93,6 @@ float ripple(float x) {
   float t = abs(fract(x) - 0.5) * 4.0 - 1.0;
   return t * (1.5 - 0.5 * t * t);
 }
-#endif
-
-#pragma function plate vertex
-#pragma constant-slots 0
-layout(location = 0) out vec2 tank;
-layout(location = 1) out vec3 room;          // the room's wall, linear down the view
-layout(location = 2) flat out vec2 caustics;  // scale of the caustic net, sharpness of its lines
-
-void main() {
-  Scene s = scene();
-  tank = quadCorner(gl_VertexID);
-  room = roomWall(tank.y / surfaceLine, s.animation.z, s.env.y);
-  // Caustic cells keep at least about 45 pixels across: in small views the net grows coarser
-  // and softer and loses contrast instead of shrinking into thin lines.
-  float heightPixels = max(s.env.w, 1.0) / max(s.env.z, 1e-4);
-  float detail = clamp(heightPixels / 700.0, 0.45, 1.0);
-  caustics = vec2(detail, smoothstep(0.45, 1.0, detail));
-  gl_Position = clipFromTank(tank, 0.0);
-}
-
-#pragma function environment fragment
-#pragma constant-slots 0 1
-layout(location = 0) in vec2 tank;
-layout(location = 1) in vec3 room;
-layout(location = 2) flat in vec2 caustics;
-layout(location = 0) out vec4 colour;
 
 // Net of caustic lines: three warped ridges, sharpened by `sharp` (0 soft … 1 fine lines).
 float caustic(vec2 q, float t, float sharp) {
@@ -137,6 +112,67 @@ float shafts(vec2 q, float t) {
   float fine = 0.6 + 0.4 * ripple(u * 3.66 - t * 0.049);
   return smoothstep(0.45, 1.0, broad) * fine;
 }
+
+// The light the water adds over its backdrop (before the sun's colour): caustics brightest near
+// the surface and again on the bed, and shafts fading with depth. `under` is the depth under the
+// surface line, `caustics` the plate's scale and sharpness of the net.
+float waterLight(vec2 p, vec2 q, float under, float t, vec2 caustics) {
+  float near = exp2(-under * 4.6);  // 1 at the surface, 0.5 a seventh of the view down
+  float bed = smoothstep(0.72, 0.92, p.y);
+  float patches = 0.5 + 0.5 * ripple(q.x * 0.9 + 0.4 * ripple(q.y * 1.3 - t * 0.017) + t * 0.011);
+  float sharp = caustics.y;
+  float cs = caustic(q * (10.0 * caustics.x), t, 0.3 + 0.55 * sharp) * (0.75 + 0.25 * sharp) *
+             ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
+  float sh = shafts(q, t) * 0.14 * sqrt(near);
+  return cs + sh;
+}
+
+// Sunlight in the water, per backdrop.
+vec3 sunColour(float backdrop) {
+  return backdrop > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
+}
+
+// How far the water at height y has faded towards the water colour.
+float waterHaze(float y) { return 0.10 + 0.19 * y; }
+
+// The light falling off downwards.
+float depthShade(float y) { return 1.0 - 0.18 * smoothstep(0.45, 1.0, y); }
+
+// The light band of the surface seen from just below.
+vec3 surfaceBand(float under, float heightPixels) {
+  float band = 1.0 / (1.0 + under * heightPixels * 0.09);
+  return vec3(0.55, 0.78, 0.85) * 0.2 * band * band;
+}
+#endif
+
+#pragma function plate vertex
+#pragma constant-slots 0 1
+layout(location = 0) out vec2 tank;
+layout(location = 1) out vec3 room;          // the room's wall, linear down the view
+layout(location = 2) flat out vec2 caustics;  // scale of the caustic net, sharpness of its lines
+
+// A strip of whole rows across the view: vertex slot 1 holds its top and bottom edge (tank y).
+// Two strips sharing an edge value meet without a gap or an overlap.
+void main() {
+  Scene s = scene();
+  vec4 rows = slotVec4(1, 0u);
+  vec2 corner = quadCorner(gl_VertexID);
+  tank = vec2(corner.x, corner.y < 0.5 ? rows.x : rows.y);
+  room = roomWall(tank.y / surfaceLine, s.animation.z, s.env.y);
+  // Caustic cells keep at least about 45 pixels across: in small views the net grows coarser
+  // and softer and loses contrast instead of shrinking into thin lines.
+  float heightPixels = max(s.env.w, 1.0) / max(s.env.z, 1e-4);
+  float detail = clamp(heightPixels / 700.0, 0.45, 1.0);
+  caustics = vec2(detail, smoothstep(0.45, 1.0, detail));
+  gl_Position = clipFromTank(tank, 0.0);
+}
+
+#pragma function environment fragment
+#pragma constant-slots 0 1
+layout(location = 0) in vec2 tank;
+layout(location = 1) in vec3 room;
+layout(location = 2) flat in vec2 caustics;
+layout(location = 0) out vec4 colour;
 
 // llvmpipe runs both sides of a branch, so the plate is written without one: one backdrop
 // lookup, the water and the air gap blended by a step.
@@ -158,22 +194,13 @@ void main() {
   // water's reflection in the glass.
   vec3 back = backdropColour(vec2(p.x, mix(2.0 * line - p.y, p.y, wet)), aspect);
 
-  // Water: caustics brightest near the surface and again on the bed, shafts fading with depth,
-  // haze towards the water colour, the light falling off downwards.
-  float near = exp2(-under * 4.6);  // 1 at the surface, 0.5 a seventh of the view down
-  float bed = smoothstep(0.72, 0.92, p.y);
-  float patches = 0.5 + 0.5 * ripple(q.x * 0.9 + 0.4 * ripple(q.y * 1.3 - t * 0.017) + t * 0.011);
-  float sharp = caustics.y;
-  float cs = caustic(q * (10.0 * caustics.x), t, 0.3 + 0.55 * sharp) * (0.75 + 0.25 * sharp) *
-             ((0.075 * near * near + 0.012) * patches + 0.07 * bed);
-  float sh = shafts(q, t) * 0.14 * sqrt(near);
-  vec3 sun = code > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
-  vec3 water = mix(back + (cs + sh) * sun * (1.0 - 0.55 * night), waterColour(code),
-                   0.10 + 0.19 * p.y);
-  water *= 1.0 - 0.18 * smoothstep(0.45, 1.0, p.y);
-  // The light band of the surface seen from just below.
-  float band = 1.0 / (1.0 + under * heightPixels * 0.09);
-  water += vec3(0.55, 0.78, 0.85) * 0.2 * band * band;
+  // Water: its light, haze towards the water colour, the light falling off downwards and the
+  // light band under the surface.
+  float light = waterLight(p, q, under, t, caustics);
+  vec3 water = mix(back + light * sunColour(code) * (1.0 - 0.55 * night), waterColour(code),
+                   waterHaze(p.y));
+  water *= depthShade(p.y);
+  water += surfaceBand(under, heightPixels);
 
   // Air gap: the room beyond the tank, with the water mirrored faintly in the glass just above
   // the surface, a diagonal sheen on the front glass and the rim of the tank along the top edge.
@@ -195,6 +222,47 @@ void main() {
   c = mix(c, vec3(0.86, 0.97, 1.0), 0.8 * m * m);
 
   colour = vec4(nightGrade(c, night), 1.0);
+}
+
+#pragma function water fragment
+#pragma constant-slots 0 1
+layout(location = 0) in vec2 tank;
+layout(location = 2) flat in vec2 caustics;
+layout(location = 0) out vec4 colour;
+
+// The plate's rows under the air strip, under the surface line and out of the meniscus's reach
+// at every x. The still part of the water's colour (the backdrop hazed and shaded) comes from the
+// bake at this pixel; since that part is mix(back, water colour, haze) · shade, the moving light
+// joins it scaled by (1 − haze) · shade, which is the one-draw plate's formula regrouped.
+void main() {
+  Scene s = scene();
+  float t = s.env.x;
+  float night = s.env.y;
+  float aspect = s.env.z;
+  float heightPixels = max(s.env.w, 1.0) / aspect;
+  vec2 p = tank;
+  vec2 q = vec2(p.x * aspect, p.y);
+  float under = max(p.y - (surfaceLine - surfaceHeight(p.x)), 0.0);
+  vec3 still = texelFetch(ximoTexture1, ivec2(gl_FragCoord.xy), 0).rgb;
+  float light = waterLight(p, q, under, t, caustics);
+  vec3 c = still + light * sunColour(s.animation.z) *
+                       ((1.0 - 0.55 * night) * (1.0 - waterHaze(p.y)) * depthShade(p.y));
+  c += surfaceBand(under, heightPixels);
+  colour = vec4(nightGrade(c, night), 1.0);
+}
+
+#pragma function bake fragment
+#pragma constant-slots 0
+layout(location = 0) in vec2 tank;
+layout(location = 0) out vec4 colour;
+
+// What the water's colour keeps from frame to frame, drawn once per drawable size and backdrop:
+// the backdrop hazed towards the water colour and shaded with depth. Reads only the aspect and
+// the backdrop code of the scene.
+void main() {
+  Scene s = scene();
+  vec3 back = backdropColour(tank, s.env.z);
+  colour = vec4(mix(back, waterColour(s.animation.z), waterHaze(tank.y)) * depthShade(tank.y), 1.0);
 }
 
 #pragma function fishVertex vertex
