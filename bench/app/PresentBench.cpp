@@ -41,8 +41,18 @@ void canvasScaling(benchmark::State& state) {
   }
 }
 
-BENCHMARK(qtSmoothPainting)->Arg(90)->Arg(80)->Arg(70)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(canvasScaling)->Arg(90)->Arg(80)->Arg(70)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(qtSmoothPainting)
+    ->Arg(90)
+    ->Arg(80)
+    ->Arg(70)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(canvasScaling)
+    ->Arg(90)
+    ->Arg(80)
+    ->Arg(70)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace ximo
