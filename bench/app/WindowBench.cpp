@@ -31,12 +31,17 @@
 namespace ximo {
 namespace {
 
-long residentKilobytes() {
+// A field of /proc/self/status in kilobytes ("VmRSS", "RssAnon", "RssFile"), -1 when missing.
+long statusKilobytes(const std::string& field) {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
   }
   return -1;
+}
+
+long residentKilobytes() {
+  return statusKilobytes("VmRSS");
 }
 
 void runFor(double seconds) {
@@ -107,6 +112,7 @@ void measureLightAndMemory(AppDelegate& delegate) {
   delegate.showTank();
   runFor(60 - 37);  // a minute since launch
   const long resident = residentKilobytes();
+  const long anonymous = statusKilobytes("RssAnon"), files = statusKilobytes("RssFile");
 
   std::printf("tank window %d x %d points, drawable %d x %d pixels, render scale %.2f\n",
               size.width(), size.height(), drawable.width(), drawable.height(),
@@ -117,7 +123,8 @@ void measureLightAndMemory(AppDelegate& delegate) {
               paused.cpuPercent);
   std::printf("minimized: %6.1f frames/s, CPU %6.2f %%\n", minimized.framesPerSecond,
               minimized.cpuPercent);
-  std::printf("resident memory after a minute: %.1f MB\n", resident / 1024.0);
+  std::printf("resident memory after a minute: %.1f MB (anonymous %.1f, mapped files %.1f)\n",
+              resident / 1024.0, anonymous / 1024.0, files / 1024.0);
 }
 
 void measureScenes(AppDelegate& delegate, int rounds) {

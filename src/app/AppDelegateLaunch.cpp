@@ -4,6 +4,7 @@
 #include "app/AppDelegate.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -11,6 +12,7 @@
 
 #include "app/AppIcon.h"
 #include "app/DesktopPlacement.h"
+#include "app/IdleMemory.h"
 #include "app/Presentation.h"
 #include "app/WindowGeometry.h"
 #include "gpu/gl/GlBackend.h"
@@ -20,6 +22,8 @@
 namespace ximo {
 
 namespace {
+
+constexpr qint64 idleMemoryReleaseMs = 10000;
 
 QByteArray qtBytes(const Bytes& bytes) {
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),
@@ -106,8 +110,16 @@ void AppDelegate::makeCanvas() {
       [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); },
       presentationFor(device_->name()));
   QPointer<AppDelegate> self(this);
-  canvas_->delegate = [self](RenderView& view) {
-    if (self && self->renderer_) self->renderer_->draw(view);
+  // Every ten seconds of drawing, memory the tank no longer uses goes back to the system: what
+  // loading and compiling freed, and the shader compiler's code once the frames' shaders exist.
+  canvas_->delegate = [self, sinceRelease = QElapsedTimer()](RenderView& view) mutable {
+    if (!self || !self->renderer_) return;
+    self->renderer_->draw(view);
+    if (!sinceRelease.isValid()) sinceRelease.start();
+    if (sinceRelease.hasExpired(idleMemoryReleaseMs)) {
+      releaseIdleMemory();
+      sinceRelease.restart();
+    }
   };
   canvas_->setPreferredFramesPerSecond(frameRate(screen()));
   canvas_->openSettings = weakly(&AppDelegate::settings);
