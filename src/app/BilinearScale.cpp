@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <latch>
 #include <utility>
 #include <vector>
+
+#include <QThreadPool>
 
 namespace ximo {
 
@@ -53,34 +56,37 @@ const std::uint8_t* bytes(const std::vector<std::uint32_t>& row) {
   return reinterpret_cast<const std::uint8_t*>(row.data());
 }
 
-}  // namespace
+// The taps and weights shared by every band of one scaling, and where the pixels are: taken once
+// on the calling thread, since QImage's own row access is not safe from several threads.
+struct Scaling {
+  const std::uint8_t* source;
+  qsizetype sourceStride;
+  std::uint8_t* target;
+  qsizetype targetStride;
+  std::size_t width;
+  std::vector<Tap> across, down;
+  std::vector<std::uint16_t> weights;  // across's weights, one per byte of a target row
+};
 
-void scaleBilinear(const QImage& source, QImage& target) {
-  if (source.isNull() || target.isNull() || source.depth() != 32 || target.depth() != 32) return;
-  const auto width = static_cast<std::size_t>(target.width());
-  const std::vector<Tap> across = taps(source.width(), target.width());
-  const std::vector<Tap> down = taps(source.height(), target.height());
-  std::vector<std::uint16_t> weights(width * 4);
-  for (std::size_t x = 0; x < width; ++x) {
-    std::fill_n(weights.begin() + static_cast<std::ptrdiff_t>(x * 4), 4,
-                static_cast<std::uint16_t>(across[x].weight));
-  }
-
-  // A source row interpolated across: its samples gathered in pairs, then blended.
+// Target rows [first, end): each band interpolates the source rows it needs on its own.
+void scaleRows(const Scaling& scaling, int first, int end) {
+  const std::size_t width = scaling.width;
   std::vector<std::uint32_t> left(width), right(width), upper(width), lower(width);
   int upperRow = -1, lowerRow = -1;
+  // A source row interpolated across: its samples gathered in pairs, then blended.
   const auto interpolate = [&](int sourceRow, std::vector<std::uint32_t>& into) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(sourceRow));
+    const auto* in =
+        reinterpret_cast<const std::uint32_t*>(scaling.source + sourceRow * scaling.sourceStride);
     for (std::size_t x = 0; x < width; ++x) {
-      left[x] = in[across[x].first];
-      right[x] = in[across[x].next];
+      left[x] = in[scaling.across[x].first];
+      right[x] = in[scaling.across[x].next];
     }
     blendRows(bytes(left), bytes(right), reinterpret_cast<std::uint8_t*>(into.data()), width * 4,
-              weights.data());
+              scaling.weights.data());
   };
 
-  for (int y = 0; y < target.height(); ++y) {
-    const Tap& tap = down[static_cast<std::size_t>(y)];
+  for (int y = first; y < end; ++y) {
+    const Tap& tap = scaling.down[static_cast<std::size_t>(y)];
     if (tap.first != upperRow) {
       if (tap.first == lowerRow) {
         std::swap(upper, lower);
@@ -94,9 +100,44 @@ void scaleBilinear(const QImage& source, QImage& target) {
       interpolate(tap.next, lower);
       lowerRow = tap.next;
     }
-    blendRows(bytes(upper), bytes(lower), target.scanLine(y), width * 4,
+    blendRows(bytes(upper), bytes(lower), scaling.target + y * scaling.targetStride, width * 4,
               static_cast<std::uint16_t>(tap.weight));
   }
+}
+
+}  // namespace
+
+void scaleBilinear(const QImage& source, QImage& target, QThreadPool* pool) {
+  if (source.isNull() || target.isNull() || source.depth() != 32 || target.depth() != 32) return;
+  Scaling scaling{.source = source.constBits(),
+                  .sourceStride = source.bytesPerLine(),
+                  .target = target.bits(),
+                  .targetStride = target.bytesPerLine(),
+                  .width = static_cast<std::size_t>(target.width()),
+                  .across = taps(source.width(), target.width()),
+                  .down = taps(source.height(), target.height()),
+                  .weights = {}};
+  scaling.weights.resize(scaling.width * 4);
+  for (std::size_t x = 0; x < scaling.width; ++x) {
+    std::fill_n(scaling.weights.begin() + static_cast<std::ptrdiff_t>(x * 4), 4,
+                static_cast<std::uint16_t>(scaling.across[x].weight));
+  }
+
+  // Bands of at least 32 rows, one per pool thread and one on this thread.
+  const int height = target.height();
+  const int bands = pool ? std::clamp(std::min(pool->maxThreadCount() + 1, height / 32), 1, 16) : 1;
+  const auto bandStart = [&](int band) { return height * band / bands; };
+  // Not the pool's waitForDone: that also ends its threads, and starting them anew costs more
+  // than the scaling.
+  std::latch done(bands - 1);
+  for (int band = 1; band < bands; ++band) {
+    pool->start([&scaling, &done, first = bandStart(band), end = bandStart(band + 1)] {
+      scaleRows(scaling, first, end);
+      done.count_down();
+    });
+  }
+  scaleRows(scaling, 0, bandStart(1));
+  done.wait();
 }
 
 }  // namespace ximo

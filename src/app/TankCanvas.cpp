@@ -1,9 +1,12 @@
 // The tank canvas: drawable textures, the two ways of presenting, pacing and pointer gestures.
 #include "app/TankCanvas.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QThread>
 
 #include "app/BilinearScale.h"
 #include "app/DrawableSize.h"
@@ -62,6 +65,9 @@ TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device, std::function<void()
       scalable_(std::make_shared<Scalable>(*this)),
       pacer_([this] { draw(); }),
       presentation_(presentation) {
+  // The calling thread scales a band too; a few bands are enough for the scaling to take about
+  // a millisecond, and on two cores there is one band per core.
+  scalingPool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 3));
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
   setFocusPolicy(Qt::StrongFocus);
@@ -191,7 +197,7 @@ void TankCanvas::present(const gpu::Texture& picture, bool direct) {
       scaled_ = QImage();
     } else {
       if (scaled_.size() != pixels) scaled_ = QImage(pixels, QImage::Format_RGB32);
-      scaleBilinear(picture_, scaled_);
+      scaleBilinear(picture_, scaled_, &scalingPool_);
     }
   }
   ++framesDrawn_;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include <QImage>
+#include <QThreadPool>
 #include <QWidget>
 
 #include "app/FramePacer.h"
@@ -101,6 +102,7 @@ class TankCanvas : public QWidget, public RenderView {
   std::shared_ptr<CanvasDrawable> frame_;
   QImage picture_;  // the last frame read back
   QImage scaled_;   // picture_ scaled to the canvas's pixels when it was drawn smaller
+  QThreadPool scalingPool_;
   WindowDrag drag_;
   std::uint64_t framesDrawn_ = 0;
 };

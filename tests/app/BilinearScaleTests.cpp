@@ -8,6 +8,7 @@
 #include <random>
 
 #include <QImage>
+#include <QThreadPool>
 
 #include "app/BilinearScale.h"
 
@@ -44,12 +45,12 @@ TEST(BilinearScale, MatchesExactSamplingWithinTwoLevels) {
     QSize from, to;
   };
   const Case cases[] = {
-      {{9, 5}, {9, 5}},     // same size: a copy
-      {{9, 5}, {25, 13}},   // up: rows reused from one target row to the next
-      {{9, 5}, {10, 6}},    // up by a little, as a render scale of 0.9 does
-      {{17, 11}, {6, 4}},   // down: rows skipped
-      {{1, 1}, {4, 3}},     // one pixel fills everything
-      {{6, 1}, {12, 5}},    // one row
+      {{9, 5}, {9, 5}},    // same size: a copy
+      {{9, 5}, {25, 13}},  // up: rows reused from one target row to the next
+      {{9, 5}, {10, 6}},   // up by a little, as a render scale of 0.9 does
+      {{17, 11}, {6, 4}},  // down: rows skipped
+      {{1, 1}, {4, 3}},    // one pixel fills everything
+      {{6, 1}, {12, 5}},   // one row
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from.width() << "x" << c.from.height() << " to "
@@ -70,6 +71,17 @@ TEST(BilinearScale, MatchesExactSamplingWithinTwoLevels) {
     }
     EXPECT_LE(worst, 2.0);
   }
+}
+
+TEST(BilinearScale, BandsScaledOnAPoolMakeTheSameImage) {
+  const QImage source = noise(23, 41);
+  QImage alone(70, 333, QImage::Format_RGB32), banded(alone.size(), QImage::Format_RGB32);
+  scaleBilinear(source, alone);
+  QThreadPool pool;
+  pool.setMaxThreadCount(3);
+  banded.fill(0);
+  scaleBilinear(source, banded, &pool);
+  EXPECT_EQ(banded, alone);
 }
 
 TEST(BilinearScale, LeavesImagesItCannotScaleAlone) {
