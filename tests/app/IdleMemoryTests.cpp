@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <regex>
+#include <sstream>
 #include <string>
 
 #include <QString>
@@ -24,7 +24,10 @@ TEST(IdleMemory, LibrariesRunOnWithTheirDataAfterTheirCodeIsDropped) {
   EXPECT_STREQ(std::getenv("XIMO_IDLE_MEMORY_PROBE"), "汐沫");
   EXPECT_EQ(before.toUpper(), QString::fromUtf8("汐沫 TANK"));
   EXPECT_TRUE(QString().isEmpty());
-  EXPECT_TRUE(std::regex_match(std::to_string(2048) + "x1024", std::regex("[0-9]+x[0-9]+")));
+  std::ostringstream size;  // libstdc++'s locale and number formatting
+  size << 2048 << 'x' << 1024;
+  EXPECT_EQ(size.str(), "2048x1024");
+  EXPECT_EQ(std::stoi(size.str()), 2048);
   // The code mapped again by those calls can be dropped again.
   EXPECT_GT(dropLibraryCode("libc.so"), 0u);
   EXPECT_STREQ(std::getenv("XIMO_IDLE_MEMORY_PROBE"), "汐沫");
