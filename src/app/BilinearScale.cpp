@@ -18,7 +18,7 @@ namespace {
 // For each target position: the first source sample and the weight (0…256) of the next one.
 struct Tap {
   int first, next;
-  std::uint32_t weight;
+  std::uint16_t weight;
 };
 
 std::vector<Tap> taps(int sourceLength, int targetLength) {
@@ -29,7 +29,7 @@ std::vector<Tap> taps(int sourceLength, int targetLength) {
     const int first = static_cast<int>(at);
     result[static_cast<std::size_t>(i)] = {
         first, std::min(first + 1, sourceLength - 1),
-        static_cast<std::uint32_t>(std::lround((at - first) * 256))};
+        static_cast<std::uint16_t>(std::lround((at - first) * 256))};
   }
   return result;
 }
@@ -101,7 +101,7 @@ void scaleRows(const Scaling& scaling, int first, int end) {
       lowerRow = tap.next;
     }
     blendRows(bytes(upper), bytes(lower), scaling.target + y * scaling.targetStride, width * 4,
-              static_cast<std::uint16_t>(tap.weight));
+              tap.weight);
   }
 }
 
@@ -120,7 +120,7 @@ void scaleBilinear(const QImage& source, QImage& target, QThreadPool* pool) {
   scaling.weights.resize(scaling.width * 4);
   for (std::size_t x = 0; x < scaling.width; ++x) {
     std::fill_n(scaling.weights.begin() + static_cast<std::ptrdiff_t>(x * 4), 4,
-                static_cast<std::uint16_t>(scaling.across[x].weight));
+                scaling.across[x].weight);
   }
 
   // Bands of at least 32 rows, one per pool thread and one on this thread.
