@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QThreadPool>
 
-#include "app/BilinearScale.h"
+#include "app/canvas/BilinearScale.h"
 
 namespace ximo {
 namespace {

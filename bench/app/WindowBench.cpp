@@ -23,8 +23,8 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "app/AppDelegate.h"
-#include "app/ApplicationSetup.h"
+#include "app/delegate/AppDelegate.h"
+#include "app/delegate/ApplicationSetup.h"
 #include "support/OffscreenView.h"
 #include "support/Scenes.h"
 

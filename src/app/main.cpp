@@ -6,12 +6,12 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/AppDelegate.h"
-#include "app/ApplicationSetup.h"
-#include "app/CommandLine.h"
-#include "app/DisplayConnection.h"
-#include "app/PlatformChoice.h"
-#include "app/SingleInstance.h"
+#include "app/delegate/AppDelegate.h"
+#include "app/delegate/ApplicationSetup.h"
+#include "app/platform/DisplayConnection.h"
+#include "app/platform/PlatformChoice.h"
+#include "app/rules/CommandLine.h"
+#include "app/session/SingleInstance.h"
 #include "render/TankError.h"
 #include "verify/Verify.h"
 

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/ApplicationSetup.h"
+#include "app/delegate/ApplicationSetup.h"
 
 namespace ximo {
 namespace {

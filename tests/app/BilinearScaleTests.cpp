@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QThreadPool>
 
-#include "app/BilinearScale.h"
+#include "app/canvas/BilinearScale.h"
 
 namespace ximo {
 namespace {

@@ -8,8 +8,8 @@
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 
-#include "app/ApplicationSetup.h"
-#include "app/TankCanvas.h"
+#include "app/canvas/TankCanvas.h"
+#include "app/delegate/ApplicationSetup.h"
 #include "gpu/gl/GlBackend.h"
 
 namespace ximo {

@@ -1,7 +1,7 @@
 // The drawable size within the pixel budget, the screen density and the render scale.
 #include <gtest/gtest.h>
 
-#include "app/DrawableSize.h"
+#include "app/rules/DrawableSize.h"
 
 namespace ximo {
 namespace {

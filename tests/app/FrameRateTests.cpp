@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/FrameRate.h"
+#include "app/rules/FrameRate.h"
 
 namespace ximo {
 namespace {

@@ -1,8 +1,8 @@
 // Clicks versus drags on the canvas, the clicked fraction, and the chrome rule.
 #include <gtest/gtest.h>
 
-#include "app/ChromeRule.h"
-#include "app/PointerGesture.h"
+#include "app/rules/ChromeRule.h"
+#include "app/rules/PointerGesture.h"
 
 namespace ximo {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <QString>
 
-#include "app/IdleMemory.h"
+#include "app/rules/IdleMemory.h"
 
 namespace ximo {
 namespace {

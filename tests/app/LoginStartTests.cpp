@@ -9,8 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "app/LoginStart.h"
-#include "app/TankMenus.h"
+#include "app/chrome/TankMenus.h"
+#include "app/rules/LoginStart.h"
 #include "model/AquariumStore.h"
 #include "model/ScratchDomain.h"
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/TankMenus.h"
+#include "app/chrome/TankMenus.h"
 #include "model/AquariumStore.h"
 #include "model/ScratchDomain.h"
 

@@ -3,7 +3,7 @@
 
 #include <QCoreApplication>
 
-#include "app/MenuValidation.h"
+#include "app/rules/MenuValidation.h"
 #include "model/ScratchDomain.h"
 
 namespace ximo {

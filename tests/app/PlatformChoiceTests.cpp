@@ -2,7 +2,7 @@
 // native Wayland without one, and nothing to connect to without either.
 #include <gtest/gtest.h>
 
-#include "app/PlatformChoice.h"
+#include "app/platform/PlatformChoice.h"
 
 namespace ximo {
 namespace {

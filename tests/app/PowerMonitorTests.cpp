@@ -11,7 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/PowerMonitor.h"
+#include "app/session/PowerMonitor.h"
 
 namespace ximo {
 namespace {

@@ -1,7 +1,7 @@
 // The presentation rule: which device names read frames back instead of compositing a GL widget.
 #include <gtest/gtest.h>
 
-#include "app/Presentation.h"
+#include "app/rules/Presentation.h"
 
 namespace ximo {
 namespace {

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/TankTitlebar.h"
-#include "app/TitlebarBand.h"
+#include "app/chrome/TankTitlebar.h"
+#include "app/chrome/TitlebarBand.h"
 #include "model/AquariumStore.h"
 #include "model/ScratchDomain.h"
 

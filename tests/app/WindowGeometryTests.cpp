@@ -1,7 +1,7 @@
 // The window's opening rectangle, screen limit, width requests and live resize.
 #include <gtest/gtest.h>
 
-#include "app/WindowGeometry.h"
+#include "app/rules/WindowGeometry.h"
 
 namespace ximo {
 namespace {

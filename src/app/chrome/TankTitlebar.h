@@ -1,0 +1,44 @@
+// The strip of five tank buttons at the right of the titlebar: feed, pause/resume, swimmer
+// effect, pin on top, settings. The buttons only send commands; their look follows the store.
+#pragma once
+
+#include <QWidget>
+
+#include "app/chrome/TankCommands.h"
+#include "app/chrome/TitlebarBand.h"
+#include "app/chrome/TitlebarButton.h"
+#include "model/AquariumStore.h"
+
+namespace ximo {
+
+class TankTitlebar {
+ public:
+  static constexpr int feedWidth = 56, buttonWidth = 32, buttonHeight = 26;
+  static constexpr int spacing = 2, inset = 3;
+  static constexpr int accessoryExtraWidth = 8;  // the strip hugs the left of a wider view
+
+  TankTitlebar();
+  ~TankTitlebar();
+  TankTitlebar(const TankTitlebar&) = delete;
+  TankTitlebar& operator=(const TankTitlebar&) = delete;
+
+  // Builds the strip, brings it in line with the store and puts it into the band's right end.
+  void install(TitlebarBand& band, const TankCommands& commands, const AquariumStore& store);
+  // Brings the pause, swimmer and pin buttons in line with the store.
+  void refresh(const AquariumStore& store);
+
+  // The accessory view holding the strip (hidden with the chrome); empty before install().
+  QWidget* view() const { return view_; }
+  TitlebarButton& play() const { return *play_; }
+  TitlebarButton& swimmer() const { return *swimmer_; }
+  TitlebarButton& pin() const { return *pin_; }
+
+ private:
+  // Owned by the strip once installed; until then by this object.
+  TitlebarButton* play_;
+  TitlebarButton* swimmer_;
+  TitlebarButton* pin_;
+  QWidget* view_ = nullptr;
+};
+
+}  // namespace ximo

@@ -1,0 +1,65 @@
+// The application delegate's lifetime and its launch sequence, step by step; each step lives
+// with its subject: AppDelegateLaunch (building the window and wiring it), AppDelegateCommands,
+// AppDelegateSizing (settings, sizing and the window's notifications), AppDelegateChrome (chrome,
+// playback and frame rate).
+#include "app/delegate/AppDelegate.h"
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+
+#include "render/TankRenderer.h"
+#include "settings/SettingsPanel.h"
+
+namespace ximo {
+
+AppDelegate::AppDelegate() {
+  frameSaveTimer_.setSingleShot(true);
+  frameSaveTimer_.setInterval(500);
+  connect(&frameSaveTimer_, &QTimer::timeout, this, &AppDelegate::saveFrame);
+  fullScreenDeadline_.setSingleShot(true);
+  fullScreenDeadline_.setInterval(fullScreenDeadlineMs);
+  connect(&fullScreenDeadline_, &QTimer::timeout, this, [this] {
+    if (!window_->fullScreenConfirmed()) windowDidFailToEnterFullScreen();
+  });
+  outsideResizeTimer_.setSingleShot(true);
+  outsideResizeTimer_.setInterval(resizeSettleMs);
+  connect(&outsideResizeTimer_, &QTimer::timeout, this, &AppDelegate::windowDidEndOutsideResize);
+  panelFollowTimer_.setSingleShot(true);
+  connect(&panelFollowTimer_, &QTimer::timeout, this, &AppDelegate::repositionVisibleSettings);
+  connect(&systemMoveTimer_, &QTimer::timeout, this, &AppDelegate::followSystemMove);
+}
+
+AppDelegate::~AppDelegate() {
+  if (pointerMonitor_) qApp->removeEventFilter(this);
+  store_.changed = nullptr;
+  store_.resizeWindow = nullptr;
+  window_.reset();  // the canvas frees its textures in its own context
+  if (context_ && surface_) context_->makeCurrent(surface_.get());
+  renderer_.reset();
+  device_.reset();
+  if (context_) context_->doneCurrent();
+}
+
+std::function<void()> AppDelegate::weakly(void (AppDelegate::*method)()) {
+  return [self = QPointer<AppDelegate>(this), method] {
+    if (self) (self.data()->*method)();
+  };
+}
+
+void AppDelegate::start() {
+  makeDevice();
+  renderer_ = std::make_unique<TankRenderer>(device_, store_);
+  setupMenu();
+  makeWindow();
+  makeCanvas();
+  installTitlebar();
+  installPointerMonitor();
+  connectStore();
+  applyStoredSettings();
+  showTank();
+  observeWindowAndPower();
+  startHoverTimer();
+}
+
+}  // namespace ximo

@@ -1,0 +1,152 @@
+// The application delegate: owns the store, the renderer, the tank window with its canvas and
+// titlebar, the menus and, once opened, the settings panel; runs the launch sequence; carries out
+// every command; applies the settings to the window; sizes it; decides when the chrome shows and
+// when the canvas draws. Everything runs on the main thread. Its methods live in one file per
+// section below: AppDelegate (lifetime, launch order), AppDelegateLaunch, AppDelegateCommands,
+// AppDelegateSizing, AppDelegateChrome.
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include "app/canvas/TankCanvas.h"
+#include "app/chrome/TankCommands.h"
+#include "app/chrome/TankMenus.h"
+#include "app/chrome/TankTitlebar.h"
+#include "app/chrome/TitlebarBand.h"
+#include "app/session/PowerMonitor.h"
+#include "app/window/AquariumWindow.h"
+#include "model/AquariumStore.h"
+
+class QOffscreenSurface;
+class QOpenGLContext;
+class QScreen;
+
+namespace ximo {
+
+class SettingsPanel;
+class TankRenderer;
+
+class AppDelegate : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr double hoverDelay = 3.2;  // seconds until the chrome is first re-evaluated
+  static constexpr const char* frameKey = "XimoTank";
+  static constexpr int fullScreenDeadlineMs = 2500;  // for the window manager to take the window
+  static constexpr int resizeSettleMs = 250;  // a window manager's resize counts as ended after
+
+  AppDelegate();
+  ~AppDelegate() override;
+
+  // The launch sequence. Throws TankError without a usable GPU, or what building the renderer
+  // throws; nothing has been shown then.
+  void start();
+
+  // Commands.
+  void feed(float x);
+  void feedCenter();
+  void pause();
+  void swim();
+  void pin();
+  void showTank();
+  void toggleTankFullScreen();
+  void settings();
+
+  // Settings, sizing and the window's notifications.
+  void applySettings();
+  void resizeTank(double width);
+  void updateSizeReadout();
+  void windowDidResize();
+  void windowDidMove();
+  void windowDidChangeScreen();
+  void windowDidEndLiveResize();
+  void windowWillEnterFullScreen();
+  void windowDidExitFullScreen();
+  void windowDidFailToEnterFullScreen();
+  // A resize that did not come from our grips or from resizeTank(): once it has settled, the
+  // frame is brought back to 2:1 the way resizeTank() does, and its width is stored.
+  void windowDidEndOutsideResize();
+  bool resizedFromOutside() const;
+  void positionSettings(SettingsPanel& panel);
+  // Places the panel beside the tank frame given (in Qt screen coordinates).
+  void placeSettingsBeside(SettingsPanel& panel, const QRectF& tank);
+  // One frame of following a window manager's move of the tank with the panel.
+  void followSystemMove();
+  void repositionVisibleSettings();
+  // Whether a moving or resized tank takes the settings panel along now: the panel shows, its
+  // width slider is not being dragged and no live resize is under way (the panel is placed at its
+  // end).
+  bool panelFollowsTank() const;
+
+  // Chrome, playback and frame rate.
+  void updateChrome();
+  void refreshPlayback();
+  int frameRate(const QScreen* screen) const;
+
+  AquariumStore& store() { return store_; }
+  AquariumWindow* window() const { return window_.get(); }
+  TankCanvas* canvas() const { return canvas_; }
+  bool chromeVisible() const { return chromeVisible_; }
+
+ protected:
+  // The pointer monitor: presses and moves anywhere in the application, and the start of a window
+  // manager's move of the tank.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void()> weakly(void (AppDelegate::*method)());
+  TankCommands commands();
+
+  // The launch steps, in the order start() runs them.
+  void makeDevice();
+  void setupMenu();
+  void makeWindow();
+  void configureWindow();
+  void makeCanvas();
+  void installTitlebar();
+  void installPointerMonitor();
+  void connectStore();
+  void applyStoredSettings();
+  void observeWindowAndPower();
+  void startHoverTimer();
+
+  void setFloating(QWidget& window, bool floating);
+  void applyAllDesktops(bool allDesktops);
+  QScreen* screen() const;
+  void scheduleFrameSave();
+  void saveFrame();
+
+  AquariumStore store_;
+  TankTitlebar tankTitlebar_;
+  bool chromeVisible_ = true;
+  bool pointerMonitor_ = false;
+  bool editingWidth_ = false;
+  std::unique_ptr<AquariumWindow> window_;
+  TankCanvas* canvas_ = nullptr;  // owned by the window's content view
+  std::unique_ptr<TankRenderer> renderer_;
+  QPointer<SettingsPanel> settingsPanel_;  // a child of the tank window
+  QMetaObject::Connection monitor_;
+  std::unique_ptr<PowerMonitor> powerMonitor_;
+  std::unique_ptr<QTimer> hoverTimer_;
+
+  // What the Qt shell adds: the launch GL context the renderer's device lives on, the menus, our
+  // titlebar, what was last applied to the window, and the frame saver.
+  std::unique_ptr<QOpenGLContext> context_;
+  std::unique_ptr<QOffscreenSurface> surface_;
+  std::shared_ptr<gpu::Device> device_;
+  std::unique_ptr<TankMenus> menus_;
+  TitlebarBand* band_ = nullptr;
+  bool floating_ = false;
+  bool onAllDesktops_ = false;
+  QTimer frameSaveTimer_;
+  QTimer fullScreenDeadline_;
+  QTimer outsideResizeTimer_;
+  QTimer panelFollowTimer_;  // re-places the panel at most once a frame while the tank moves
+  QTimer systemMoveTimer_;   // follows a move by the window manager while the button is held
+};
+
+}  // namespace ximo

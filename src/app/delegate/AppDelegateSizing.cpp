@@ -1,0 +1,164 @@
+// Applying the settings to the window, sizing it, and the window's notifications: resize, move,
+// change of screen, end of a live resize, full screen; the settings panel's placement beside it.
+#include "app/delegate/AppDelegate.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
+#include "app/platform/DesktopPlacement.h"
+#include "app/rules/WindowGeometry.h"
+#include "settings/PanelPlacement.h"
+#include "settings/SettingsPanel.h"
+
+namespace ximo {
+
+QScreen* AppDelegate::screen() const {
+  QScreen* screen = window_ ? window_->screen() : nullptr;
+  return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+void AppDelegate::applySettings() {
+  tankTitlebar_.refresh(store_);
+  if (!store_.isFullScreen()) {
+    if (allDesktopsSupported())
+      applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));
+    setFloating(*window_, store_.config().pinned);
+    floating_ = store_.config().pinned;
+  }
+  if (settingsPanel_) setFloating(*settingsPanel_, floating_);
+  refreshPlayback();
+}
+
+void AppDelegate::setFloating(QWidget& window, bool floating) {
+  // On the existing window handle, so the window is not re-created.
+  if (QWindow* handle = window.windowHandle()) {
+    if (handle->flags().testFlag(Qt::WindowStaysOnTopHint) != floating) {
+      handle->setFlag(Qt::WindowStaysOnTopHint, floating);
+    }
+  } else {
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, floating);
+  }
+}
+
+void AppDelegate::applyAllDesktops(bool allDesktops) {
+  // Only a window the window manager already manages (it has been shown on screen) can be moved
+  // to all desktops; the occlusion handler applies the setting again when that happens.
+  if (allDesktops == onAllDesktops_ || window_->isOccluded()) return;
+  onAllDesktops_ = allDesktops;
+  showOnAllDesktops(*window_, allDesktops);
+}
+
+void AppDelegate::resizeTank(double width) {
+  if (store_.isFullScreen() || !window_) return;
+  const QRectF visible = screen() ? QRectF(screen()->availableGeometry()) : QRectF(0, 0, 1440, 900);
+  const QRectF frame = resizedTankFrame(width, QRectF(window_->geometry()), visible);
+  // Round the edges, not the origin and the size: an odd width gives a half-point height, and
+  // rounding y and the height apart would move the bottom edge down a point on every such resize.
+  const int left = qRound(frame.left()), top = qRound(frame.top());
+  window_->setFrame(QRect(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top));
+  updateSizeReadout();
+  if (store_.config().windowWidth != frame.width()) {
+    store_.update([&](Configuration& c) { c.windowWidth = frame.width(); });
+  }
+}
+
+void AppDelegate::updateSizeReadout() {
+  if (!window_) return;
+  const QSizeF visible =
+      screen() ? QSizeF(screen()->availableGeometry().size()) : QSizeF(1440, 900);
+  store_.setScreenLimit(screenLimit(visible));
+  store_.setDisplayedWidth(window_->width());
+}
+
+void AppDelegate::windowDidResize() {
+  updateSizeReadout();
+  if (panelFollowsTank()) positionSettings(*settingsPanel_);
+  if (resizedFromOutside()) outsideResizeTimer_.start();
+}
+
+bool AppDelegate::resizedFromOutside() const {
+  // Our grips, resizeTank() and full screen set their own shapes, and a maximized window keeps
+  // the window manager's.
+  if (window_->inLiveResize() || store_.isFullScreen() || window_->isMaximized()) return false;
+  return !window_->sizeIsOwn();
+}
+
+void AppDelegate::windowDidEndOutsideResize() {
+  // By the width rule, which also brings a frame off 2:1 back (an odd width with its rounded
+  // half height counts as 2:1), and the width is remembered as after a live resize.
+  if (resizedFromOutside()) resizeTank(window_->width());
+}
+
+void AppDelegate::windowDidMove() {
+  // While the tank is dragged: at once, then at most once a frame, and once after the last move.
+  if (panelFollowTimer_.isActive()) return;
+  repositionVisibleSettings();
+  panelFollowTimer_.start(1000 / std::max(1, canvas_ ? canvas_->preferredFramesPerSecond() : 60));
+}
+
+void AppDelegate::windowDidChangeScreen() {
+  updateSizeReadout();
+  canvas_->updateResolution();
+  canvas_->setPreferredFramesPerSecond(frameRate(screen()));
+}
+
+void AppDelegate::windowDidEndLiveResize() {
+  if (store_.isFullScreen()) return;
+  store_.update([&](Configuration& c) { c.windowWidth = window_->width(); });
+  repositionVisibleSettings();
+}
+
+void AppDelegate::windowWillEnterFullScreen() {
+  store_.setFullScreen(true);
+  setFloating(*window_, false);
+  floating_ = false;
+  if (allDesktopsSupported()) applyAllDesktops(false);
+  // The window's resize grips go away in full screen, so nothing holds it to 2:1 there.
+}
+
+void AppDelegate::windowDidExitFullScreen() {
+  store_.setFullScreen(false);
+  updateSizeReadout();
+  applySettings();
+  repositionVisibleSettings();
+}
+
+void AppDelegate::windowDidFailToEnterFullScreen() {
+  // Qt took the request as done: take its state back. Leaving full screen restores the aspect,
+  // the pin and the desktops, as a failure to enter does.
+  window_->showNormal();
+  if (store_.isFullScreen()) windowDidExitFullScreen();
+}
+
+void AppDelegate::positionSettings(SettingsPanel& panel) {
+  if (window_) placeSettingsBeside(panel, QRectF(window_->frameGeometry()));
+}
+
+void AppDelegate::placeSettingsBeside(SettingsPanel& panel, const QRectF& tank) {
+  QScreen* target = screen();
+  if (!target) return;
+  const QRectF frame =
+      settingsPanelGeometry(tank, QSizeF(panel.frameSize()), QRectF(target->availableGeometry()));
+  panel.moveFrameTo(frame.topLeft());
+}
+
+void AppDelegate::followSystemMove() {
+  const auto frame = window_->frameWhileButtonHeld();
+  if (!frame) {
+    systemMoveTimer_.stop();
+    return;
+  }
+  if (panelFollowsTank()) placeSettingsBeside(*settingsPanel_, QRectF(*frame));
+}
+
+void AppDelegate::repositionVisibleSettings() {
+  if (panelFollowsTank()) positionSettings(*settingsPanel_);
+}
+
+bool AppDelegate::panelFollowsTank() const {
+  return settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ &&
+         !window_->inLiveResize();
+}
+
+}  // namespace ximo

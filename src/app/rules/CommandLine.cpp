@@ -1,0 +1,77 @@
+// Command-line dispatch and the texts of --help, --version and an unknown option.
+#include "app/rules/CommandLine.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace ximo {
+namespace {
+
+constexpr std::string_view usage =
+    "用法：ximo [选项]\n"
+    "汐沫，放在桌面上的小鱼缸。不带选项时打开鱼缸窗口；鱼缸已经开着时把它带到前面。\n"
+    "\n"
+    "  --verify 目录   不开窗口，跑一遍校验脚本，把 13 张预览图写进该目录\n"
+    "  --help          显示本说明\n"
+    "  --version       显示版本号\n"
+    "\n"
+    "也可以用 Qt 的标准选项，例如 -platform xcb。\n";
+
+// Options that Qt's application object takes for itself (with one dash or two, "=value" or not).
+constexpr std::array<std::string_view, 15> qtOptions = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",     "qmljsdebugger",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "reverse",    "session",
+    "display",         "geometry",           "style",         "stylesheet", "widgetcount"};
+
+bool isQtOption(std::string_view argument) {
+  argument.remove_prefix(argument.starts_with("--") ? 2 : 1);
+  const std::string_view name = argument.substr(0, argument.find('='));
+  return std::find(qtOptions.begin(), qtOptions.end(), name) != qtOptions.end();
+}
+
+// "--verify" in any letter case: with the wrong number of arguments it starts the tank.
+bool isVerifyWord(std::string_view argument) {
+  constexpr std::string_view verify = "--verify";
+  return argument.size() == verify.size() &&
+         std::equal(argument.begin(), argument.end(), verify.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == b;
+         });
+}
+
+}  // namespace
+
+Launch chooseLaunch(const std::vector<std::string>& arguments) {
+  if (arguments.size() == 3 && arguments[1] == "--verify")
+    return {LaunchMode::verify, arguments[2]};
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--help") return {LaunchMode::help, {}};
+    if (argument == "--version") return {LaunchMode::version, {}};
+    if (argument.starts_with('-') && !isVerifyWord(argument) && !isQtOption(argument)) {
+      return {LaunchMode::unknownOption, argument};
+    }
+  }
+  return {LaunchMode::tank, {}};
+}
+
+std::optional<int> answerCommandLine(const Launch& launch, std::ostream& out, std::ostream& err) {
+  switch (launch.mode) {
+    case LaunchMode::help:
+      out << usage;
+      return 0;
+    case LaunchMode::version:
+      out << "ximo " XIMO_VERSION "\n";
+      return 0;
+    case LaunchMode::unknownOption:
+      err << "ximo：未知选项 " << launch.argument << "\n用 ximo --help 查看用法。\n";
+      return 2;
+    case LaunchMode::tank:
+    case LaunchMode::verify:
+      break;
+  }
+  return std::nullopt;
+}
+
+}  // namespace ximo

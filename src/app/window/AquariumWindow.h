@@ -1,0 +1,78 @@
+// The tank window: a frameless top-level window whose content view is the tank, with our own
+// resize grips. It reports what the application delegate reacts to — resizes, moves, a change of
+// screen, the end of a live resize, entering and leaving full screen, changes of visibility
+// (minimized, hidden, exposed) and closing.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "app/platform/X11WindowWatch.h"
+#include "app/window/ResizeGrips.h"
+#include "app/window/TankContent.h"
+
+namespace ximo {
+
+class AquariumWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  AquariumWindow();
+
+  TankContent& content() const { return *content_; }
+  bool inLiveResize() const { return inLiveResize_; }
+  // Sets the frame and remembers its size as the program's own; a size that differs from the
+  // last one asked for (or kept) comes from elsewhere, e.g. the window manager.
+  void setFrame(const QRect& frame);
+  void keepCurrentSize() { ownSize_ = size(); }
+  bool sizeIsOwn() const { return ownSize_.isEmpty() || size() == ownSize_; }
+  // Minimized, hidden or covered: nothing of the tank can be seen.
+  bool isOccluded() const;
+  // Whether full screen needs the window manager's word (on X11), and whether it gave it.
+  bool fullScreenNeedsConfirmation() const { return watch_ && watch_->onX11(); }
+  bool fullScreenConfirmed() const { return watch_ && watch_->fullScreen(); }
+  // The frame where the window manager has it while the primary button is held (a move in
+  // progress, which Qt reports only at its end); nothing otherwise or off X11.
+  std::optional<QRect> frameWhileButtonHeld() const;
+
+ signals:
+  void resized();
+  void moved();
+  void screenChanged();
+  void liveResizeEnded();
+  void fullScreenChanged(bool fullScreen);
+  void occlusionChanged();
+  void closing();
+  // The window manager changed the window's state (hidden, full screen).
+  void windowManagerStateChanged();
+  // The pointer entered or left the window (its grips and content alike).
+  void pointerCrossedFrame();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void watchWindowHandle();
+  // Emits occlusionChanged when the window became visible or stopped being visible.
+  void checkOcclusion();
+
+  void startWatch();
+  void keepSizeHints();
+
+  TankContent* content_;
+  X11WindowWatch* watch_ = nullptr;  // once the native window exists
+  QList<ResizeGrip*> grips_;
+  bool inLiveResize_ = false;
+  QSize ownSize_;
+  bool watchingHandle_ = false;
+  bool occluded_ = true;
+};
+
+}  // namespace ximo
