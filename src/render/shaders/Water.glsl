@@ -66,6 +66,22 @@ vec3 nightGrade(vec3 c, float night) {
 }
 
 #ifdef XIMO_FRAGMENT
+// The scene's values as the fragment sections read them.
+struct View {
+  float time;          // s
+  float night;         // 0 day … 1 night
+  float aspect;        // view width / view height
+  float widthPixels;   // the drawable's width, at least 1
+  float heightPixels;  // the drawable's height
+  float backdrop;      // 0 planted, 1 stream, 2 reef
+};
+
+View view() {
+  Scene s = scene();
+  float widthPixels = max(s.env.w, 1.0);
+  return View(s.env.x, s.env.y, s.env.z, widthPixels, widthPixels / s.env.z, s.animation.z);
+}
+
 // Linear interpolation of the 384-sample surface field at x.
 float surfaceHeight(float x) {
   float k = clamp(x, 0.0, 1.0) * 383.0;
@@ -177,12 +193,10 @@ layout(location = 0) out vec4 colour;
 // llvmpipe runs both sides of a branch, so the plate is written without one: one backdrop
 // lookup, the water and the air gap blended by a step.
 void main() {
-  Scene s = scene();
-  float t = s.env.x;
-  float night = s.env.y;
-  float aspect = s.env.z;
-  float heightPixels = max(s.env.w, 1.0) / aspect;
-  float code = s.animation.z;
+  View v = view();
+  float night = v.night;
+  float aspect = v.aspect;
+  float heightPixels = v.heightPixels;
   vec2 p = tank;
   vec2 q = vec2(p.x * aspect, p.y);  // isotropic: view heights in both directions
 
@@ -196,9 +210,9 @@ void main() {
 
   // Water: its light, haze towards the water colour, the light falling off downwards and the
   // light band under the surface.
-  float light = waterLight(p, q, under, t, caustics);
-  vec3 water = mix(back + light * sunColour(code) * (1.0 - 0.55 * night), waterColour(code),
-                   waterHaze(p.y));
+  float light = waterLight(p, q, under, v.time, caustics);
+  vec3 water = mix(back + light * sunColour(v.backdrop) * (1.0 - 0.55 * night),
+                   waterColour(v.backdrop), waterHaze(p.y));
   water *= depthShade(p.y);
   water += surfaceBand(under, heightPixels);
 
@@ -235,20 +249,16 @@ layout(location = 0) out vec4 colour;
 // bake at this pixel; since that part is mix(back, water colour, haze) · shade, the moving light
 // joins it scaled by (1 − haze) · shade, which is the one-draw plate's formula regrouped.
 void main() {
-  Scene s = scene();
-  float t = s.env.x;
-  float night = s.env.y;
-  float aspect = s.env.z;
-  float heightPixels = max(s.env.w, 1.0) / aspect;
+  View v = view();
   vec2 p = tank;
-  vec2 q = vec2(p.x * aspect, p.y);
+  vec2 q = vec2(p.x * v.aspect, p.y);
   float under = max(p.y - (surfaceLine - surfaceHeight(p.x)), 0.0);
   vec3 still = texelFetch(ximoTexture1, ivec2(gl_FragCoord.xy), 0).rgb;
-  float light = waterLight(p, q, under, t, caustics);
-  vec3 c = still + light * sunColour(s.animation.z) *
-                       ((1.0 - 0.55 * night) * (1.0 - waterHaze(p.y)) * depthShade(p.y));
-  c += surfaceBand(under, heightPixels);
-  colour = vec4(nightGrade(c, night), 1.0);
+  float light = waterLight(p, q, under, v.time, caustics);
+  vec3 c = still + light * sunColour(v.backdrop) *
+                       ((1.0 - 0.55 * v.night) * (1.0 - waterHaze(p.y)) * depthShade(p.y));
+  c += surfaceBand(under, v.heightPixels);
+  colour = vec4(nightGrade(c, v.night), 1.0);
 }
 
 #pragma function bake fragment
@@ -260,9 +270,9 @@ layout(location = 0) out vec4 colour;
 // the backdrop hazed towards the water colour and shaded with depth. Reads only the aspect and
 // the backdrop code of the scene.
 void main() {
-  Scene s = scene();
-  vec3 back = backdropColour(tank, s.env.z);
-  colour = vec4(mix(back, waterColour(s.animation.z), waterHaze(tank.y)) * depthShade(tank.y), 1.0);
+  View v = view();
+  vec3 back = backdropColour(tank, v.aspect);
+  colour = vec4(mix(back, waterColour(v.backdrop), waterHaze(tank.y)) * depthShade(tank.y), 1.0);
 }
 
 #pragma function fishVertex vertex
@@ -352,12 +362,12 @@ layout(location = 0) out vec4 colour;
 void main() {
   vec4 texel = texture(ximoTexture0, sheet);
   if (texel.a < 0.06) discard;  // nothing of it reaches the depth buffer
-  Scene s = scene();
+  View v = view();
   vec3 c = texel.rgb * shade;
-  vec3 water = waterColour(s.animation.z) * 1.15;
+  vec3 water = waterColour(v.backdrop) * 1.15;
   c = mix(c, water, 0.12 + 0.38 * haze);
   c = mix(c, vec3(dot(c, vec3(0.3, 0.55, 0.15))), 0.18 * haze);
-  c = nightGrade(c, s.env.y);
+  c = nightGrade(c, v.night);
   colour = vec4(c, texel.a);
 }
 
@@ -427,7 +437,7 @@ vec3 shallowWater(float backdrop) {
 }
 
 void main() {
-  Scene s = scene();
+  View v = view();
   vec3 n = normalize(normal);
   // A soft key light from high above and a little in front; the sides facing down fall into
   // the shade of the body, lifted only a little by light scattered up from the water.
@@ -450,12 +460,10 @@ void main() {
   // Under the water line the body is darker and bluer, and the water ripples over it.
   float line = surfaceLine - surfaceHeight(tank.x);
   float below = tank.y - line;
-  float code = s.animation.z;
-  float night = s.env.y;
   if (below > 0.0) {
     // The bright cap keeps more of its colour, so the head reads even at small sizes.
     float under = smoothstep(0.0, 0.004, below) * (kind == 2 ? 0.5 : 1.0);
-    vec3 water = waterColour(code);
+    vec3 water = waterColour(v.backdrop);
     vec3 wet = mix(c * vec3(0.80, 0.90, 1.0), water, 0.18 + 0.2 * clamp(below * 14.0, 0.0, 1.0));
     c = mix(c, wet, under);
   }
@@ -464,12 +472,12 @@ void main() {
   // more than halfway towards what lies behind (the room or the shallow water), so the outline
   // does not stair-step. A tube of about a quarter body unit turns from the view over its
   // outermost pixel where its normal's z is below √(8 / pixels per unit).
-  float pixelsPerUnit = max(s.swimmer.z * s.env.w, 1.0);
+  float pixelsPerUnit = max(scene().swimmer.z * v.widthPixels, 1.0);
   float outline = 1.0 - smoothstep(0.0, min(sqrt(8.0 / pixelsPerUnit), 0.95), abs(n.z));
-  vec3 behind = below > 0.0 ? shallowWater(code)
-                            : roomWall(tank.y / surfaceLine, code, night) * lampGlow(tank.x);
+  vec3 behind = below > 0.0 ? shallowWater(v.backdrop)
+                            : roomWall(tank.y / surfaceLine, v.backdrop, v.night) * lampGlow(tank.x);
   c = mix(c, behind, 0.6 * outline);
-  c = nightGrade(c, night);
+  c = nightGrade(c, v.night);
   colour = vec4(c, 1.0);
 }
 
@@ -493,9 +501,8 @@ layout(location = 1) flat in vec4 wave;
 layout(location = 0) out vec4 colour;
 
 void main() {
-  Scene s = scene();
-  float aspect = s.env.z;
-  float pixel = aspect / max(s.env.w, 1.0);
+  View v = view();
+  float pixel = v.aspect / v.widthPixels;
   float origin = wave.x, age = wave.y, width = max(wave.w, 1e-4);
   float fade = 1.0 - smoothstep(1.6, 2.7, age);
   float strength = clamp(wave.z * exp(-1.75 * age) / 0.004, 0.0, 1.6);
@@ -511,7 +518,7 @@ void main() {
   float thickness = 1.4 + 2.5 * strength;
   float foamLine = exp(-pow(below / thickness, 2.0));
   float glow = below > 0.0 ? exp(-below / (5.0 + 9.0 * strength)) : 0.0;
-  float sparkle = 0.65 + 0.35 * sin(tank.x * 2900.0 + s.env.x * 7.0) * sin(tank.x * 1300.0 - s.env.x * 5.0);
+  float sparkle = 0.65 + 0.35 * sin(tank.x * 2900.0 + v.time * 7.0) * sin(tank.x * 1300.0 - v.time * 5.0);
 
   // A low mound of white water over the origin while the wave is young.
   float crownX = (tank.x - origin) / (1.2 * width);
@@ -522,9 +529,9 @@ void main() {
   float foam = clamp(crest * strength * (foamLine * sparkle + 0.35 * glow) + crown, 0.0, 1.0) * fade;
 
   vec2 bent = tank + vec2(0.0, 0.004 * crest * strength * sin(3.9 * d));
-  vec3 seen = backdropColour(bent, aspect);
+  vec3 seen = backdropColour(bent, v.aspect);
   vec3 c = mix(seen * 1.2 + 0.08, vec3(0.93, 0.98, 1.0), clamp(foam * 1.4, 0.0, 1.0));
-  c = nightGrade(c, s.env.y);
+  c = nightGrade(c, v.night);
   float alpha = clamp(foam + 0.18 * crest * strength * glow * fade, 0.0, 1.0);
   if (alpha < 0.004) discard;
   colour = vec4(c, alpha);
@@ -564,7 +571,7 @@ layout(location = 1) flat in vec4 style;
 layout(location = 0) out vec4 colour;
 
 void main() {
-  Scene s = scene();
+  View v = view();
   float r = length(local);
   float edge = 1.0 / max(style.w, 1.0);  // one pixel in sprite units
   float opacity = clamp(style.x, 0.0, 1.0);
@@ -587,14 +594,14 @@ void main() {
     float seed = style.z;
     float disc = 1.0 - smoothstep(1.0 - edge, 1.0 + edge, r);
     vec3 brown = mix(vec3(0.45, 0.26, 0.12), vec3(0.62, 0.40, 0.18), hash11(seed));
-    float pulse = 0.92 + 0.08 * sin(s.env.x * 2.8 + seed);
+    float pulse = 0.92 + 0.08 * sin(v.time * 2.8 + seed);
     float lightUp = clamp(0.75 - local.y * 0.45 - local.x * 0.1, 0.3, 1.1);
     float spot = exp(-dot(local - vec2(-0.3, -0.38), local - vec2(-0.3, -0.38)) * 10.0);
     c = brown * lightUp * pulse + vec3(0.35, 0.28, 0.18) * spot;
     c = mix(c * 0.55, c, smoothstep(1.0, 0.55, r));  // darker rim
     a = disc;
   }
-  c = nightGrade(c, s.env.y);
+  c = nightGrade(c, v.night);
   a *= opacity;
   if (a < 0.004) discard;
   colour = vec4(c, a);
