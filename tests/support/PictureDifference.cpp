@@ -33,8 +33,8 @@ PictureDifference pictureDifference(const Image& before, const Image& after) {
   for (long i = 0; i < difference.pixels; ++i) {
     const unsigned char* a = before.pixels.data() + i * components;
     const unsigned char* b = after.pixels.data() + i * components;
-    const int change = std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]),
-                                 std::abs(a[2] - b[2])});
+    const int change =
+        std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
     difference.moved += change > 0;
     difference.movedFar += change * 10 > 255;
     peak = std::max(peak, change);

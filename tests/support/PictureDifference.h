@@ -10,10 +10,10 @@
 namespace ximo::testing {
 
 struct PictureDifference {
-  long moved = 0;       // pixels with any channel changed
-  long movedFar = 0;    // pixels changed by more than 0.1
-  double peak = 0;      // the largest channel change, 0…1
-  long pixels = 0;      // pixels compared
+  long moved = 0;     // pixels with any channel changed
+  long movedFar = 0;  // pixels changed by more than 0.1
+  double peak = 0;    // the largest channel change, 0…1
+  long pixels = 0;    // pixels compared
   bool sameSize = true;
 
   bool identical() const { return sameSize && moved == 0; }
