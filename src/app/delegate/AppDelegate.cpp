@@ -17,23 +17,17 @@ AppDelegate::AppDelegate() {
   frameSaveTimer_.setSingleShot(true);
   frameSaveTimer_.setInterval(500);
   connect(&frameSaveTimer_, &QTimer::timeout, this, &AppDelegate::saveFrame);
-  fullScreenDeadline_.setSingleShot(true);
-  fullScreenDeadline_.setInterval(fullScreenDeadlineMs);
-  connect(&fullScreenDeadline_, &QTimer::timeout, this, [this] {
-    if (!window_->fullScreenConfirmed()) windowDidFailToEnterFullScreen();
-  });
   outsideResizeTimer_.setSingleShot(true);
   outsideResizeTimer_.setInterval(resizeSettleMs);
   connect(&outsideResizeTimer_, &QTimer::timeout, this, &AppDelegate::windowDidEndOutsideResize);
-  panelFollowTimer_.setSingleShot(true);
-  connect(&panelFollowTimer_, &QTimer::timeout, this, &AppDelegate::repositionVisibleSettings);
-  connect(&systemMoveTimer_, &QTimer::timeout, this, &AppDelegate::followSystemMove);
 }
 
 AppDelegate::~AppDelegate() {
   if (pointerMonitor_) qApp->removeEventFilter(this);
   store_.changed = nullptr;
   store_.resizeWindow = nullptr;
+  fullScreen_.reset();
+  panelFollower_.reset();
   window_.reset();  // the canvas frees its textures in its own context
   if (context_ && surface_) context_->makeCurrent(surface_.get());
   renderer_.reset();

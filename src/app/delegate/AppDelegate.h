@@ -1,9 +1,10 @@
 // The application delegate: owns the store, the renderer, the tank window with its canvas and
 // titlebar, the menus and, once opened, the settings panel; runs the launch sequence; carries out
 // every command; applies the settings to the window; sizes it; decides when the chrome shows and
-// when the canvas draws. Everything runs on the main thread. Its methods live in one file per
-// section below: AppDelegate (lifetime, launch order), AppDelegateLaunch, AppDelegateCommands,
-// AppDelegateSizing, AppDelegateChrome.
+// when the canvas draws. The panel's following of the tank (PanelFollower) and the full-screen
+// handshake (FullScreenHandshake) are parts of their own. Everything runs on the main thread. Its
+// methods live in one file per section below: AppDelegate (lifetime, launch order),
+// AppDelegateLaunch, AppDelegateCommands, AppDelegateSizing, AppDelegateChrome.
 #pragma once
 
 #include <memory>
@@ -17,6 +18,8 @@
 #include "app/chrome/TankMenus.h"
 #include "app/chrome/TankTitlebar.h"
 #include "app/chrome/TitlebarBand.h"
+#include "app/delegate/FullScreenHandshake.h"
+#include "app/delegate/PanelFollower.h"
 #include "app/session/PowerMonitor.h"
 #include "app/window/AquariumWindow.h"
 #include "model/AquariumStore.h"
@@ -36,7 +39,6 @@ class AppDelegate : public QObject {
  public:
   static constexpr double hoverDelay = 3.2;  // seconds until the chrome is first re-evaluated
   static constexpr const char* frameKey = "XimoTank";
-  static constexpr int fullScreenDeadlineMs = 2500;  // for the window manager to take the window
   static constexpr int resizeSettleMs = 250;  // a window manager's resize counts as ended after
 
   AppDelegate();
@@ -71,16 +73,6 @@ class AppDelegate : public QObject {
   // frame is brought back to 2:1 the way resizeTank() does, and its width is stored.
   void windowDidEndOutsideResize();
   bool resizedFromOutside() const;
-  void positionSettings(SettingsPanel& panel);
-  // Places the panel beside the tank frame given (in Qt screen coordinates).
-  void placeSettingsBeside(SettingsPanel& panel, const QRectF& tank);
-  // One frame of following a window manager's move of the tank with the panel.
-  void followSystemMove();
-  void repositionVisibleSettings();
-  // Whether a moving or resized tank takes the settings panel along now: the panel shows, its
-  // width slider is not being dragged and no live resize is under way (the panel is placed at its
-  // end).
-  bool panelFollowsTank() const;
 
   // Chrome, playback and frame rate.
   void updateChrome();
@@ -124,7 +116,6 @@ class AppDelegate : public QObject {
   TankTitlebar tankTitlebar_;
   bool chromeVisible_ = true;
   bool pointerMonitor_ = false;
-  bool editingWidth_ = false;
   std::unique_ptr<AquariumWindow> window_;
   TankCanvas* canvas_ = nullptr;  // owned by the window's content view
   std::unique_ptr<TankRenderer> renderer_;
@@ -142,11 +133,10 @@ class AppDelegate : public QObject {
   TitlebarBand* band_ = nullptr;
   bool floating_ = false;
   bool onAllDesktops_ = false;
+  std::unique_ptr<PanelFollower> panelFollower_;
+  std::unique_ptr<FullScreenHandshake> fullScreen_;
   QTimer frameSaveTimer_;
-  QTimer fullScreenDeadline_;
   QTimer outsideResizeTimer_;
-  QTimer panelFollowTimer_;  // re-places the panel at most once a frame while the tank moves
-  QTimer systemMoveTimer_;   // follows a move by the window manager while the button is held
 };
 
 }  // namespace ximo

@@ -11,7 +11,6 @@
 #include "app/rules/ChromeRule.h"
 #include "app/rules/FrameRate.h"
 #include "render/TankRenderer.h"
-#include "settings/SettingsPanel.h"
 
 namespace ximo {
 
@@ -53,9 +52,8 @@ bool AppDelegate::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   // A drag on the tank handed its move to the window manager: the panel follows it frame by
   // frame while the button is held.
-  if (type == WindowDrag::systemMoveStarted() && watched == window_.get() && settingsPanel_ &&
-      settingsPanel_->isVisible()) {
-    systemMoveTimer_.start(1000 / std::max(1, canvas_->preferredFramesPerSecond()));
+  if (type == WindowDrag::systemMoveStarted() && watched == window_.get()) {
+    panelFollower_->systemMoveStarted();
     return false;
   }
   if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove) return false;

@@ -65,32 +65,22 @@ void AppDelegate::showTank() {
 }
 
 void AppDelegate::toggleTankFullScreen() {
-  if (window_->isFullScreen()) {
-    window_->showNormal();
-    return;
-  }
-  windowWillEnterFullScreen();
-  window_->showFullScreen();
-  // Qt takes the request as done at once; on X11 only the window manager's state says so.
-  if (window_->fullScreenNeedsConfirmation() && !window_->fullScreenConfirmed()) {
-    fullScreenDeadline_.start();
-  }
+  fullScreen_->toggle();
 }
 
 void AppDelegate::settings() {
   if (!settingsPanel_) {
     QPointer<AppDelegate> self(this);
     auto widthEditingChanged = [self](bool editing) {
-      if (!self) return;
-      self->editingWidth_ = editing;
-      if (!editing) self->repositionVisibleSettings();
+      if (self) self->panelFollower_->setEditingWidth(editing);
     };
     settingsPanel_ =
         new SettingsPanel(store_, widthEditingChanged, ResourceDirectory::application().directory(),
                           allDesktopsUnsupportedReason(), window_.get());
     new WindowDragHandle(settingsPanel_->titlebar());
+    panelFollower_->setPanel(settingsPanel_);
   }
-  positionSettings(*settingsPanel_);
+  panelFollower_->place();
   setFloating(*settingsPanel_, floating_);
   settingsPanel_->present();
   updateChrome();

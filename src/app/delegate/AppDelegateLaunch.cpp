@@ -68,6 +68,11 @@ void AppDelegate::makeWindow() {
       initialTankRect(primary ? std::optional(QRectF(primary->availableGeometry())) : std::nullopt);
   window_ = std::make_unique<AquariumWindow>();
   window_->setFrame(initial.toRect());
+  panelFollower_ = std::make_unique<PanelFollower>(
+      *window_, [this] { return canvas_ ? canvas_->preferredFramesPerSecond() : 60; });
+  fullScreen_ = std::make_unique<FullScreenHandshake>(
+      *window_, weakly(&AppDelegate::windowWillEnterFullScreen),
+      weakly(&AppDelegate::windowDidFailToEnterFullScreen));
   configureWindow();
 }
 
@@ -91,9 +96,6 @@ void AppDelegate::configureWindow() {
   connect(&window, &AquariumWindow::fullScreenChanged, this, [this](bool fullScreen) {
     if (fullScreen && !store_.isFullScreen()) windowWillEnterFullScreen();
     if (!fullScreen && store_.isFullScreen()) windowDidExitFullScreen();
-  });
-  connect(&window, &AquariumWindow::windowManagerStateChanged, this, [this] {
-    if (window_->fullScreenConfirmed()) fullScreenDeadline_.stop();
   });
   connect(&window, &AquariumWindow::closing, this, [] { QCoreApplication::quit(); });
 

@@ -1,5 +1,5 @@
 // Applying the settings to the window, sizing it, and the window's notifications: resize, move,
-// change of screen, end of a live resize, full screen; the settings panel's placement beside it.
+// change of screen, end of a live resize, full screen.
 #include "app/delegate/AppDelegate.h"
 
 #include <QGuiApplication>
@@ -8,7 +8,6 @@
 
 #include "app/platform/DesktopPlacement.h"
 #include "app/rules/WindowGeometry.h"
-#include "settings/PanelPlacement.h"
 #include "settings/SettingsPanel.h"
 
 namespace ximo {
@@ -73,7 +72,7 @@ void AppDelegate::updateSizeReadout() {
 
 void AppDelegate::windowDidResize() {
   updateSizeReadout();
-  if (panelFollowsTank()) positionSettings(*settingsPanel_);
+  panelFollower_->follow();
   if (resizedFromOutside()) outsideResizeTimer_.start();
 }
 
@@ -91,10 +90,7 @@ void AppDelegate::windowDidEndOutsideResize() {
 }
 
 void AppDelegate::windowDidMove() {
-  // While the tank is dragged: at once, then at most once a frame, and once after the last move.
-  if (panelFollowTimer_.isActive()) return;
-  repositionVisibleSettings();
-  panelFollowTimer_.start(1000 / std::max(1, canvas_ ? canvas_->preferredFramesPerSecond() : 60));
+  panelFollower_->tankMoved();
 }
 
 void AppDelegate::windowDidChangeScreen() {
@@ -106,7 +102,7 @@ void AppDelegate::windowDidChangeScreen() {
 void AppDelegate::windowDidEndLiveResize() {
   if (store_.isFullScreen()) return;
   store_.update([&](Configuration& c) { c.windowWidth = window_->width(); });
-  repositionVisibleSettings();
+  panelFollower_->follow();
 }
 
 void AppDelegate::windowWillEnterFullScreen() {
@@ -121,44 +117,12 @@ void AppDelegate::windowDidExitFullScreen() {
   store_.setFullScreen(false);
   updateSizeReadout();
   applySettings();
-  repositionVisibleSettings();
+  panelFollower_->follow();
 }
 
 void AppDelegate::windowDidFailToEnterFullScreen() {
-  // Qt took the request as done: take its state back. Leaving full screen restores the aspect,
-  // the pin and the desktops, as a failure to enter does.
-  window_->showNormal();
+  // Leaving full screen restores the aspect, the pin and the desktops, as a failure to enter does.
   if (store_.isFullScreen()) windowDidExitFullScreen();
-}
-
-void AppDelegate::positionSettings(SettingsPanel& panel) {
-  if (window_) placeSettingsBeside(panel, QRectF(window_->frameGeometry()));
-}
-
-void AppDelegate::placeSettingsBeside(SettingsPanel& panel, const QRectF& tank) {
-  QScreen* target = screen();
-  if (!target) return;
-  const QRectF frame =
-      settingsPanelGeometry(tank, QSizeF(panel.frameSize()), QRectF(target->availableGeometry()));
-  panel.moveFrameTo(frame.topLeft());
-}
-
-void AppDelegate::followSystemMove() {
-  const auto frame = window_->frameWhileButtonHeld();
-  if (!frame) {
-    systemMoveTimer_.stop();
-    return;
-  }
-  if (panelFollowsTank()) placeSettingsBeside(*settingsPanel_, QRectF(*frame));
-}
-
-void AppDelegate::repositionVisibleSettings() {
-  if (panelFollowsTank()) positionSettings(*settingsPanel_);
-}
-
-bool AppDelegate::panelFollowsTank() const {
-  return settingsPanel_ && settingsPanel_->isVisible() && !editingWidth_ &&
-         !window_->inLiveResize();
 }
 
 }  // namespace ximo
