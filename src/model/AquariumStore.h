@@ -45,6 +45,8 @@ class AquariumStore {
   // Why the configuration could not be saved, in Chinese; nothing while saves succeed. Observers
   // are told when it changes (from the event loop of the thread that created the store).
   std::optional<std::string> saveFailure() const { return preferences_.saveFailure(); }
+  // What could not be read when the configuration was loaded, and what became of it, in Chinese.
+  std::optional<std::string> loadNotice() const { return preferences_.notice(); }
 
   // Asks the shell to resize the tank window to a width in points.
   std::function<void(double)> resizeWindow;

@@ -21,11 +21,14 @@ struct DomainWriter::State {
   std::uint64_t tried = 0;  // the newest of them that has been tried
   bool started = false;
   bool stopping = false;
+  bool keepsUnreadable;  // only the writer's thread changes it after construction
   std::optional<std::string> failure;
   std::function<void()> failureChanged;  // cleared when the writer's owner goes away
 
-  State(QString file, std::function<void()> changed)
-      : path(std::move(file)), failureChanged(std::move(changed)) {}
+  State(QString file, std::function<void()> changed, bool keeps)
+      : path(std::move(file)), keepsUnreadable(keeps), failureChanged(std::move(changed)) {
+    if (keepsUnreadable) failure = domainfile::keptUnreadable(path).toStdString();
+  }
 
   void run() {
     for (;;) {
@@ -39,7 +42,10 @@ struct DomainWriter::State {
         pending.reset();
         generation = asked;
       }
-      const std::optional<QString> problem = domainfile::write(path, values);
+      std::optional<QString> problem;
+      if (keepsUnreadable) problem = domainfile::keepBeforeReplacing(path);
+      keepsUnreadable = problem.has_value();
+      if (!problem) problem = domainfile::write(path, values);
       std::lock_guard lock(mutex);
       tried = generation;
       std::optional<std::string> text;
@@ -54,8 +60,9 @@ struct DomainWriter::State {
   }
 };
 
-DomainWriter::DomainWriter(QString path, std::function<void()> failureChanged)
-    : state_(std::make_shared<State>(std::move(path), std::move(failureChanged))) {}
+DomainWriter::DomainWriter(QString path, std::function<void()> failureChanged, bool keepsUnreadable)
+    : state_(std::make_shared<State>(std::move(path), std::move(failureChanged), keepsUnreadable)) {
+}
 
 DomainWriter::~DomainWriter() {
   flush(quitPatience);

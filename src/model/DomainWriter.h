@@ -17,8 +17,10 @@ namespace ximo {
 class DomainWriter {
  public:
   // `failureChanged` runs on the writer's thread whenever the failure text changes (a write failed
-  // for a new reason, or one succeeded after a failure).
-  DomainWriter(QString path, std::function<void()> failureChanged);
+  // for a new reason, or one succeeded after a failure). With `keepsUnreadable` the file was found
+  // unreadable and stays: writes fail (and `failure` says why from the start) until it is gone or
+  // can be read and has been copied aside.
+  DomainWriter(QString path, std::function<void()> failureChanged, bool keepsUnreadable = false);
   // Waits a bounded time for the last write; a write still stuck then is left to finish alone.
   ~DomainWriter();
   DomainWriter(const DomainWriter&) = delete;

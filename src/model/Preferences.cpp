@@ -36,13 +36,22 @@ QString domainPath(const std::string& name) {
          qtString(name) + ".conf";
 }
 
-// Copies the domain file at `path` aside and says on standard error what could not be read, where
-// the copy is (or that none could be made) and that the defaults are used.
-void setAsideAndReport(const QString& path, const std::string& unreadable) {
+// Keeps the domain file at `path` aside and says in one line on standard error what could not be
+// read, where the file is kept (or that it could not be) and what follows. The line, without the
+// program's name; `kept` tells whether the file was kept aside.
+std::string setAsideAndReport(const QString& path, const std::string& unreadable,
+                              const char* followsWhenKept, const char* followsOtherwise,
+                              bool* kept = nullptr) {
   const auto copy = domainfile::setAside(path);
-  std::fprintf(stderr, "汐沫：%s，%s改用默认设置。\n", unreadable.c_str(),
-               copy ? qPrintable("已另存为 " + *copy + "，") : "也无法另存副本，");
+  if (kept) *kept = copy.has_value();
+  const std::string line = unreadable + "，" +
+                           (copy ? "已另存为 " + copy->toStdString() + "，" + followsWhenKept
+                                 : std::string("也无法另存副本，") + followsOtherwise);
+  std::fprintf(stderr, "汐沫：%s\n", line.c_str());
+  return line;
 }
+
+constexpr const char* defaultsUsed = "改用默认设置。";
 
 }  // namespace
 
@@ -50,24 +59,38 @@ struct Preferences::Domain {
   std::string name;
   QString path;
   QVariantMap values;
+  std::optional<std::string> notice;
   std::function<void()> observer;
   // Declared before the writer, so the writer (and its last queued news) goes first.
   std::unique_ptr<QObject> relay = std::make_unique<QObject>();
   std::unique_ptr<DomainWriter> writer;
 
   explicit Domain(const std::string& domainName) : name(domainName), path(domainPath(domainName)) {
+    domainfile::removeLeftovers(path);
     domainfile::Contents contents = domainfile::read(path);
     values = std::move(contents.values);
-    if (contents.unreadable)
-      setAsideAndReport(path, "设置文件 " + path.toStdString() + " 无法读取");
-    writer = std::make_unique<DomainWriter>(path, [this] {
-      QMetaObject::invokeMethod(
-          relay.get(),
-          [this] {
-            if (observer) observer();
-          },
-          Qt::QueuedConnection);
-    });
+    bool keptAside = true;
+    if (contents.unreadable) {
+      notice = setAsideAndReport(path, "设置文件 " + path.toStdString() + " 无法读取", defaultsUsed,
+                                 "改用默认设置；在它能读取之前不保存设置。", &keptAside);
+    } else if (contents.skippedLines > 0) {
+      notice = setAsideAndReport(path,
+                                 "设置文件 " + path.toStdString() + " 中有 " +
+                                     std::to_string(contents.skippedLines) + " 行无法识别，已跳过",
+                                 "其余设置照常使用。", "其余设置照常使用。");
+    }
+    // What could not be read and could not be kept aside is never replaced.
+    writer = std::make_unique<DomainWriter>(
+        path,
+        [this] {
+          QMetaObject::invokeMethod(
+              relay.get(),
+              [this] {
+                if (observer) observer();
+              },
+              Qt::QueuedConnection);
+        },
+        !keptAside);
   }
 
   void set(const std::string& key, QVariant value) {
@@ -130,8 +153,12 @@ void Preferences::onSaveFailureChanged(std::function<void()> observer) {
   domain_->observer = std::move(observer);
 }
 
-void Preferences::setAside(const std::string& unreadable) const {
-  setAsideAndReport(domain_->path, unreadable);
+void Preferences::setAside(const std::string& unreadable) {
+  domain_->notice = setAsideAndReport(domain_->path, unreadable, defaultsUsed, defaultsUsed);
+}
+
+const std::optional<std::string>& Preferences::notice() const {
+  return domain_->notice;
 }
 
 const std::string& Preferences::name() const {

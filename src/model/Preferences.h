@@ -48,12 +48,17 @@ class Preferences {
   // Runs on the thread that opened the domain (from its event loop) when `saveFailure` changes.
   void onSaveFailureChanged(std::function<void()> observer);
 
-  // Copies the domain file as it is now beside itself (ximo.conf.corrupt, or a numbered sibling
+  // Keeps the domain file as it is now beside itself (ximo.conf.corrupt, or a numbered sibling
   // when that exists) and says so in one line on standard error: `unreadable` (what could not be
-  // read, e.g. 设置记录 "aquarium.v1" 无法读取（…）), where the copy is, or that none could be
-  // made, and that the defaults are used. A domain file that cannot be read at all is set aside and
-  // reported so when the domain is opened.
-  void setAside(const std::string& unreadable) const;
+  // read, e.g. 设置记录 "aquarium.v1" 无法读取（…）), where the file is kept, or that it could not
+  // be, and that the defaults are used. When the domain is opened, a domain file that cannot be
+  // read is kept aside (copied, or moved when its bytes cannot be read) and reported so; one that
+  // could not be kept aside is never replaced: saves fail until it is gone or can be read. Lines
+  // that are no part of the file's layout are skipped, the file kept aside, and the rest read.
+  void setAside(const std::string& unreadable);
+  // The line said on standard error when the domain was opened or set aside (without the
+  // program's name); nothing when all was read.
+  const std::optional<std::string>& notice() const;
 
   // The domain's name and the file that holds it.
   const std::string& name() const;

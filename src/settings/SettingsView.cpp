@@ -258,9 +258,10 @@ void SettingsView::refresh() {
 }
 
 void SettingsView::showSaveFailure() {
+  // A failing save is news; otherwise what could not be read at start-up stays said.
   const std::optional<std::string> failure = store_.saveFailure();
-  const QString text =
-      failure ? QStringLiteral("设置无法保存：") + QString::fromStdString(*failure) : QString();
+  const QString text = failure ? QStringLiteral("设置无法保存：") + QString::fromStdString(*failure)
+                               : QString::fromStdString(store_.loadNotice().value_or(""));
   saveFailure_->setToolTip(text);
   saveFailure_->setText(
       saveFailure_->fontMetrics().elidedText(text, Qt::ElideMiddle, panelWidth - 2 * inset));

@@ -275,7 +275,8 @@ TEST_F(StoreTest, WhatIsSetAsideIsSaidInOneLine) {
        [&] { domain().setString(AquariumStore::key, Configuration().encode()); },
        "汐沫：设置记录 \"aquarium.v1\" 无法读取（记录不是二进制数据）" + copied},
       {"a folder in the file's place", [&] { fs::create_directory(path); },
-       "汐沫：设置文件 " + path + " 无法读取，也无法另存副本，改用默认设置。\n"},
+       "汐沫：设置文件 " + path +
+           " 无法读取，也无法另存副本，改用默认设置；在它能读取之前不保存设置。\n"},
   };
   for (const Case& c : cases) {
     fs::remove_all(path);
