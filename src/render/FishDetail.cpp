@@ -1,3 +1,4 @@
+// Front end (plain records, no GPU calls).
 // Fish shell parts: kept grid lines per detail level, the triangles of each part, the part one
 // fish needs, and the runs of fish that share one.
 #include "render/FishDetail.h"

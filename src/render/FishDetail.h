@@ -1,3 +1,4 @@
+// Front end (plain records, no GPU calls).
 // What of a fish shell one fish needs: only the side that faces the viewer, and only every 1st,
 // 2nd or 4th grid line, chosen by the size of a grid cell on screen so that coarse cells stay
 // within about 11 pixels. The renderer draws consecutive fish that need the same part with one

@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // The fish shell grid: 15 rows × 29 columns per side, pushed out inside the species' body ellipse,
 // in 32-bit float arithmetic.
 #include "render/FishShell.h"

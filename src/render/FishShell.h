@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // FishShell: one species' mesh, a textured two-sided sheet over the unit square of the species
 // texture, bulging along z inside the ellipse of the fish body. Built once per species; every fish
 // of the species is an instance of it.

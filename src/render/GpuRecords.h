@@ -1,3 +1,4 @@
+// Front end (plain records, no GPU calls).
 // The per-frame uniform block the renderer hands to every shader function. The instance, particle
 // and wave records the shaders also read are the simulation's own, checked where it defines them.
 #pragma once

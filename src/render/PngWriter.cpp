@@ -1,3 +1,4 @@
+// Shared by the front and the back end.
 // PNG encoding with libpng at compression level 1 (about 0.1 s for 1400 × 700).
 #include "render/PngWriter.h"
 

@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // What the renderer needs of the view it draws into: the pass and drawable of the current frame,
 // and — only for the tank canvas — the frame rate and the render scale that the cost check tunes.
 #pragma once

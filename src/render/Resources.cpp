@@ -1,3 +1,4 @@
+// Shared by the front and the back end.
 // Finding the resource directory beside the executable.
 #include "render/Resources.h"
 

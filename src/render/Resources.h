@@ -1,3 +1,4 @@
+// Shared by the front and the back end.
 // The resource directory and the location of a named resource file in it. The directory is a
 // value handed to whoever reads resources, so tests can point the renderer at fixture directories.
 #pragma once

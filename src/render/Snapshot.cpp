@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // TankRenderer::snapshot: one frame of 1/30 s rendered offscreen and written as a PNG file.
 #include <vector>
 

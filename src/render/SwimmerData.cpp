@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // The swimmer data readers: the mesh file's size rules (the shared layout, overflow-checked), and
 // the shape check of the stroke data.
 #include "render/SwimmerData.h"

@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // Readers of the swimmer's two data files: the mesh and pose frames ("crawl.bin", uploaded whole
 // as one GPU buffer) and the stroke data ("hands.json", handed to the simulation).
 #pragma once

@@ -1,3 +1,4 @@
+// Shared by the front and the back end.
 // TankError, the error that carries a start-up failure's Chinese message to whoever shows it, and
 // every message the renderer raises, named in one place.
 #pragma once

@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // The tank's render pipelines — label, shader functions of Water.glsl and blend state — in one
 // table for the renderer and the tests that link and draw them: the frame's first five, then the
 // plate's water rows and the bake of their still colour.

@@ -1,4 +1,6 @@
-// TankRenderer: construction in a fixed step order, and the composition of one frame.
+// TankRenderer: construction in a fixed step order, and one frame as its steps. Front end:
+// recordFrame turns the simulation into plain records (FrameRecords); the passes that encode them
+// are the back end (TankPasses).
 #include "render/TankRenderer.h"
 
 #include <chrono>
@@ -94,17 +96,29 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
 void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
                           const gpu::RenderPassDescriptor& descriptor, int width, int height,
                           float dt) {
-  const Configuration& config = store_.config();
-  const Habitat habitat = config.resolvedHabitat();
-  const std::shared_ptr<gpu::Texture>& backdrop = habitat == Habitat::stream ? stream_
-                                                  : habitat == Habitat::reef ? reef_
-                                                                             : habitat_;
+  const Habitat habitat = store_.config().resolvedHabitat();
+  const std::shared_ptr<gpu::Texture>& backdrop = backdropTexture(habitat);
   plate_->prepare(commandBuffer, backdrop, backdropCode(habitat), width, height);
-
   const std::shared_ptr<gpu::RenderCommandEncoder> encoder =
       commandBuffer.makeRenderCommandEncoder(descriptor);
   if (!encoder) return;
+  const FrameRecords frame = recordFrame(habitat, width, height, dt);
+  encodeScene(*encoder, frame);
+  plate_->draw(*encoder, backdrop, frame.field, width, height);
+  encodeFish(*encoder, frame, dt);
+  if (frame.swimmer) encodeSwimmer(*encoder);
+  encodeSpray(*encoder, backdrop, frame.waveCount);
+  encodeParticles(*encoder, frame.aspect);
+  encoder->endEncoding();
+}
 
+const std::shared_ptr<gpu::Texture>& TankRenderer::backdropTexture(Habitat habitat) const {
+  return habitat == Habitat::stream ? stream_ : habitat == Habitat::reef ? reef_ : habitat_;
+}
+
+TankRenderer::FrameRecords TankRenderer::recordFrame(Habitat habitat, int width, int height,
+                                                     float dt) {
+  const Configuration& config = store_.config();
   const float aspect = static_cast<float>(width) / static_cast<float>(height);
   AquariumSimulation& simulation = *simulation_;
   // A paused tank shows the light and swimmer scale of its settings at once.
@@ -120,69 +134,14 @@ void TankRenderer::render(gpu::CommandBuffer& commandBuffer,
       .animation = {static_cast<float>(frames_), static_cast<float>(simulation.waves.size()),
                     backdropCode(habitat), 0},
   };
-  encoder->setVertexBytes(&uniforms, sizeof uniforms, 0);
-  encoder->setFragmentBytes(&uniforms, sizeof uniforms, 0);
   const std::size_t waveCount = std::min(simulation.waves.size(), waveCopy_.size());
   std::copy_n(simulation.waves.begin(), waveCount, waveCopy_.begin());
-
-  const auto field = simulation.surfaceField();
-  encoder->setFragmentBytes(field.data(), field.size_bytes(), 1);
-
-  plate_->draw(*encoder, backdrop, field, width, height);
-
-  for (Species species : allSpecies) {
-    const auto texture = fishTextures_.find(species);
-    const auto shell = shells_.find(species);
-    if (texture == fishTextures_.end() || shell == shells_.end()) continue;
-    const float imageRatio = static_cast<float>(texture->second->width()) /
-                             static_cast<float>(texture->second->height());
-    const std::span<const FishInstance> fish =
-        simulation.instances(species, aspect, imageRatio, dt);
-    if (fish.empty()) continue;
-    encoder->setRenderPipelineState(fin_);
-    encoder->setFragmentTexture(texture->second, 0);
-    bool first = true;
-    for (const ShellRun& run : shellRuns(fish, aspect, static_cast<float>(width))) {
-      encoder->setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
-      if (first) {
-        encoder->setDepthStencilState(depth_);
-        encoder->setVertexBuffer(shell->second.vertices, 0, 2);
-        first = false;
-      }
-      const ShellRange range = shellDetailRange(run.part);
-      encoder->drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
-                                     gpu::IndexType::uint16, detailIndices_, range.offset,
-                                     static_cast<int>(run.fish.size()));
-    }
-  }
-  encoder->setDepthStencilState(nullptr);
-
-  if (config.swimmer) {
-    encoder->setRenderPipelineState(skin_);
-    encoder->setDepthStencilState(depth_);
-    encoder->setVertexBuffer(mesh_, static_cast<std::size_t>(poseOffset_), 1);
-    encoder->setVertexBuffer(mesh_, static_cast<std::size_t>(colorOffset_), 2);
-    encoder->drawIndexedPrimitives(gpu::PrimitiveType::triangle, static_cast<int>(indexCount_),
-                                   gpu::IndexType::uint32, mesh_, 16, 1);
-    encoder->setDepthStencilState(nullptr);
-  }
-
-  if (waveCount > 0) {
-    encoder->setRenderPipelineState(spray_);
-    encoder->setFragmentTexture(backdrop, 0);
-    encoder->setVertexBytes(waveCopy_.data(), waveCount * sizeof(Wave), 1);
-    encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 6, static_cast<int>(waveCount));
-  }
-
-  encoder->setRenderPipelineState(particle_);
-  const std::span<const ParticleInstance> particles = simulation.particles(aspect);
-  for (std::size_t start = 0; start < particles.size(); start += particleBatch) {
-    const std::size_t count = std::min(particleBatch, particles.size() - start);
-    encoder->setVertexBytes(particles.data() + start, count * sizeof(ParticleInstance), 1);
-    encoder->drawPrimitives(gpu::PrimitiveType::triangle, 0, 6, static_cast<int>(count));
-  }
-
-  encoder->endEncoding();
+  return {.uniforms = uniforms,
+          .field = simulation.surfaceField(),
+          .aspect = aspect,
+          .width = static_cast<float>(width),
+          .waveCount = waveCount,
+          .swimmer = config.swimmer};
 }
 
 }  // namespace ximo

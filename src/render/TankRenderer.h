@@ -1,6 +1,10 @@
 // TankRenderer owns every GPU object of the tank and the simulation it draws: construction loads
 // all resources and fails as a whole; a frame is encoded by `render`, paced by `draw`, and a
 // single frame can be written to a PNG file by `snapshot`.
+//
+// The renderer's files come in two halves, each named in its first comment: the front end turns
+// the simulation's state into plain records and makes no GPU calls; the back end makes the GPU
+// objects and encodes the passes from those records.
 #pragma once
 
 #include <array>
@@ -9,10 +13,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "gpu/Gpu.h"
 #include "model/AquariumStore.h"
 #include "render/FishShell.h"
+#include "render/GpuRecords.h"
 #include "render/RenderView.h"
 #include "render/Resources.h"
 #include "render/WaterPlate.h"
@@ -46,8 +52,30 @@ class TankRenderer {
   void snapshot(const std::filesystem::path& file, int width = 1400, int height = 700);
 
  private:
+  // The front end's output for one frame: what the passes read besides the simulation's own
+  // instance and particle records.
+  struct FrameRecords {
+    SceneUniforms uniforms;
+    std::span<const float, AquariumSimulation::surfaceSamples> field;
+    float aspect = 1;
+    float width = 1;            // drawable width in pixels
+    std::size_t waveCount = 0;  // records in waveCopy_
+    bool swimmer = false;
+  };
+
+  // One frame: the bake pass when due, then the frame's pass with its draws in order.
   void render(gpu::CommandBuffer& commandBuffer, const gpu::RenderPassDescriptor& descriptor,
               int width, int height, float dt);
+  const std::shared_ptr<gpu::Texture>& backdropTexture(Habitat habitat) const;
+  // Front end: advances the simulation by `dt` and packs the frame's records.
+  FrameRecords recordFrame(Habitat habitat, int width, int height, float dt);
+  // Back end, one function per pass's draws (TankPasses.cpp).
+  void encodeScene(gpu::RenderCommandEncoder& encoder, const FrameRecords& frame);
+  void encodeFish(gpu::RenderCommandEncoder& encoder, const FrameRecords& frame, float dt);
+  void encodeSwimmer(gpu::RenderCommandEncoder& encoder);
+  void encodeSpray(gpu::RenderCommandEncoder& encoder,
+                   const std::shared_ptr<gpu::Texture>& backdrop, std::size_t waveCount);
+  void encodeParticles(gpu::RenderCommandEncoder& encoder, float aspect);
 
   std::shared_ptr<gpu::Device> device_;
   std::shared_ptr<gpu::CommandQueue> queue_;

@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // TankRenderer's frame loop side: the frame clock, the clamped time step, and the cost check that
 // tunes the canvas's render scale from the GPU time of one frame every two seconds.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // WaterPlate: the row that splits the plate, the bake's own pass and the plate's draws.
 #include "render/WaterPlate.h"
 

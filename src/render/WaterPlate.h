@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // WaterPlate: the first draw of every frame — the backdrop, the water and the air gap above it —
 // split at a pixel row under the surface's lowest point. The air strip above is drawn with the
 // one-draw plate shader; the water rows below read the part of their colour that does not move

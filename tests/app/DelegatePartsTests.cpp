@@ -23,8 +23,7 @@ namespace {
 void waitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
-  while (!done() && clock.elapsed() < 10000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (!done() && clock.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 class DelegatePartsTest : public testing::Test {
@@ -43,7 +42,8 @@ class DelegatePartsTest : public testing::Test {
   }
 
   SettingsPanel* makePanel() {
-    auto* panel = new SettingsPanel(*store_, [](bool) {}, {}, {}, tank_.get());
+    auto* panel = new SettingsPanel(
+        *store_, [](bool) {}, {}, {}, tank_.get());
     panel->present();
     waitFor([panel] { return panel->isVisible(); });
     return panel;

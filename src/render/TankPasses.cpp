@@ -1,0 +1,76 @@
+// Back end: the frame pass's draws, one function each, in the order the frame encodes them — the
+// scene's uniforms and surface field, the fish, the swimmer, the surface spray and the particles.
+#include <algorithm>
+
+#include "render/FishDetail.h"
+#include "render/TankRenderer.h"
+
+namespace ximo {
+
+void TankRenderer::encodeScene(gpu::RenderCommandEncoder& encoder, const FrameRecords& frame) {
+  encoder.setVertexBytes(&frame.uniforms, sizeof frame.uniforms, 0);
+  encoder.setFragmentBytes(&frame.uniforms, sizeof frame.uniforms, 0);
+  encoder.setFragmentBytes(frame.field.data(), frame.field.size_bytes(), 1);
+}
+
+void TankRenderer::encodeFish(gpu::RenderCommandEncoder& encoder, const FrameRecords& frame,
+                              float dt) {
+  for (Species species : allSpecies) {
+    const auto texture = fishTextures_.find(species);
+    const auto shell = shells_.find(species);
+    if (texture == fishTextures_.end() || shell == shells_.end()) continue;
+    const float imageRatio = static_cast<float>(texture->second->width()) /
+                             static_cast<float>(texture->second->height());
+    const std::span<const FishInstance> fish =
+        simulation_->instances(species, frame.aspect, imageRatio, dt);
+    if (fish.empty()) continue;
+    encoder.setRenderPipelineState(fin_);
+    encoder.setFragmentTexture(texture->second, 0);
+    bool first = true;
+    for (const ShellRun& run : shellRuns(fish, frame.aspect, frame.width)) {
+      encoder.setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
+      if (first) {
+        encoder.setDepthStencilState(depth_);
+        encoder.setVertexBuffer(shell->second.vertices, 0, 2);
+        first = false;
+      }
+      const ShellRange range = shellDetailRange(run.part);
+      encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
+                                    gpu::IndexType::uint16, detailIndices_, range.offset,
+                                    static_cast<int>(run.fish.size()));
+    }
+  }
+  encoder.setDepthStencilState(nullptr);
+}
+
+void TankRenderer::encodeSwimmer(gpu::RenderCommandEncoder& encoder) {
+  encoder.setRenderPipelineState(skin_);
+  encoder.setDepthStencilState(depth_);
+  encoder.setVertexBuffer(mesh_, static_cast<std::size_t>(poseOffset_), 1);
+  encoder.setVertexBuffer(mesh_, static_cast<std::size_t>(colorOffset_), 2);
+  encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, static_cast<int>(indexCount_),
+                                gpu::IndexType::uint32, mesh_, 16, 1);
+  encoder.setDepthStencilState(nullptr);
+}
+
+void TankRenderer::encodeSpray(gpu::RenderCommandEncoder& encoder,
+                               const std::shared_ptr<gpu::Texture>& backdrop,
+                               std::size_t waveCount) {
+  if (waveCount == 0) return;
+  encoder.setRenderPipelineState(spray_);
+  encoder.setFragmentTexture(backdrop, 0);
+  encoder.setVertexBytes(waveCopy_.data(), waveCount * sizeof(Wave), 1);
+  encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 6, static_cast<int>(waveCount));
+}
+
+void TankRenderer::encodeParticles(gpu::RenderCommandEncoder& encoder, float aspect) {
+  encoder.setRenderPipelineState(particle_);
+  const std::span<const ParticleInstance> particles = simulation_->particles(aspect);
+  for (std::size_t start = 0; start < particles.size(); start += particleBatch) {
+    const std::size_t count = std::min(particleBatch, particles.size() - start);
+    encoder.setVertexBytes(particles.data() + start, count * sizeof(ParticleInstance), 1);
+    encoder.drawPrimitives(gpu::PrimitiveType::triangle, 0, 6, static_cast<int>(count));
+  }
+}
+
+}  // namespace ximo
