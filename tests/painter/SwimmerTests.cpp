@@ -179,7 +179,7 @@ TEST_F(SwimmerFiles, HandsFileHoldsFourPointsPerFrame) {
   }
 }
 
-TEST_F(SwimmerFiles, EntriesHoldColoursMaterialsPositionsAndUnitNormals) {
+TEST_F(SwimmerFiles, EntriesHoldColoursMaterialsPositionsAndNormals) {
   std::array<int, 4> materials{};
   for (const auto& c : s.colours) {
     for (int k = 0; k < 3; ++k) {
@@ -197,8 +197,31 @@ TEST_F(SwimmerFiles, EntriesHoldColoursMaterialsPositionsAndUnitNormals) {
     ASSERT_LE(std::abs(p.x), 12.0f);
     ASSERT_LE(std::abs(p.y), 4.0f);
     ASSERT_LE(std::abs(p.z), 4.0f);
-    ASSERT_NEAR(std::sqrt(dot(v.normal, v.normal)), 1.0f, 0.02f);
+    // The normal's length, 0.5 … 1, is its vertex's share of the outline fade.
+    const float length = std::sqrt(dot(v.normal, v.normal));
+    ASSERT_GE(length, 0.48f);
+    ASSERT_LE(length, 1.02f);
     ASSERT_EQ(v.packedNormal >> 30, 0u);
+  }
+}
+
+// Seen from the side, the highest and lowest points of the figure lie on its outline and take
+// the whole fade; where a limb's edge crosses the body (normals across the view, nothing but
+// body beyond them) some vertices take none, in every frame.
+TEST_F(SwimmerFiles, OutlineFadeMarksTheSilhouetteOnly) {
+  auto share = [](const Vertex& v) { return 2 * std::sqrt(dot(v.normal, v.normal)) - 1; };
+  for (size_t frame = 0; frame < s.frames; ++frame) {
+    size_t lowest = 0, highest = 0, inner = 0;
+    for (size_t v = 0; v < s.vertexCount; ++v) {
+      const Vertex& vertex = s.at(frame, v);
+      if (vertex.position.y < s.at(frame, lowest).position.y) lowest = v;
+      if (vertex.position.y > s.at(frame, highest).position.y) highest = v;
+      const float across = std::abs(vertex.normal.z) / std::sqrt(dot(vertex.normal, vertex.normal));
+      if (across < 0.3f && share(vertex) < 0.05f) ++inner;
+    }
+    EXPECT_GT(share(s.at(frame, lowest)), 0.95f) << "frame " << frame;
+    EXPECT_GT(share(s.at(frame, highest)), 0.95f) << "frame " << frame;
+    EXPECT_GT(inner, s.vertexCount / 100) << "frame " << frame;
   }
 }
 

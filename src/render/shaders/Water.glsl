@@ -377,7 +377,9 @@ layout(location = 0) out vec3 colourIn;
 layout(location = 1) flat out float material;
 layout(location = 2) out vec3 normal;  // screen frame: x right, y up, z towards the viewer
 layout(location = 3) out vec2 tank;
+layout(location = 4) out float silhouette;  // 1 on the figure's outline, 0 over more of the body
 
+// The stored normal's direction shades; its length, 0.5…1, carries the silhouette share.
 vec3 unpackNormal(uint bits) {
   ivec3 n = ivec3(int(bits << 22u) >> 22, int(bits << 12u) >> 22, int(bits << 2u) >> 22);
   return vec3(n) / 511.0;
@@ -401,6 +403,7 @@ void main() {
   vec3 na = unpackNormal(slotWord(1, (a * vertexCount + vertex) * 4u + 3u));
   vec3 nb = unpackNormal(slotWord(1, (b * vertexCount + vertex) * 4u + 3u));
   vec3 n = normalize((1.0 - f) * na + f * nb + vec3(0.0, 1e-5, 0.0));
+  silhouette = clamp(2.0 * mix(length(na), length(nb), f) - 1.0, 0.0, 1.0);
 
   vec4 entry = slotVec4(2, vertex);
   colourIn = entry.rgb;
@@ -427,6 +430,7 @@ layout(location = 0) in vec3 colourIn;
 layout(location = 1) flat in float material;
 layout(location = 2) in vec3 normal;
 layout(location = 3) in vec2 tank;
+layout(location = 4) in float silhouette;
 layout(location = 0) out vec4 colour;
 
 // The water just under the surface, roughly as the plate paints it for each backdrop.
@@ -471,12 +475,16 @@ void main() {
   // The outline: where the surface turns away over the last pixel or so, the colour fades
   // more than halfway towards what lies behind (the room or the shallow water), so the outline
   // does not stair-step. A tube of about a quarter body unit turns from the view over its
-  // outermost pixel where its normal's z is below √(8 / pixels per unit).
+  // outermost pixel where its normal's z is below √(8 / pixels per unit). Only the figure's
+  // silhouette fades: where a limb passes over the body, the body lies behind it.
   float pixelsPerUnit = max(scene().swimmer.z * v.widthPixels, 1.0);
-  float outline = 1.0 - smoothstep(0.0, min(sqrt(8.0 / pixelsPerUnit), 0.95), abs(n.z));
+  float outline = (1.0 - smoothstep(0.0, min(sqrt(8.0 / pixelsPerUnit), 0.95), abs(n.z))) *
+                  smoothstep(0.2, 0.9, silhouette);
   vec3 behind = below > 0.0 ? shallowWater(v.backdrop)
                             : roomWall(tank.y / surfaceLine, v.backdrop, v.night) * lampGlow(tank.x);
-  c = mix(c, behind, 0.6 * outline);
+  // In a small view most of a limb is within a pixel of its edge: the fade weakens there, so
+  // head and back keep their colours instead of washing out towards the water.
+  c = mix(c, behind, outline * mix(0.15, 0.6, smoothstep(8.0, 24.0, pixelsPerUnit)));
   c = nightGrade(c, v.night);
   colour = vec4(c, 1.0);
 }

@@ -128,10 +128,26 @@ void addArm(SkinnedMesh& mesh, Side side) {
                         0.15f,
                         4};
   addTube(mesh, lower, {at(joint(limb.middle)), {{0, limb.middle}}, skin, skin});
-  const TubeShape hand{
-      -0.02f, 0.88f, 0.22f, 0.32f, {{0.2f, 0.085f, 0.085f, 0.19f}, {0.56f, 0.07f, 0.075f, 0.2f}},
-      12,     0.12f, 4};
+  // A cupped hand, fuller than the wrist so the arm does not end in a stump, with the thumb
+  // along its inner edge and the fingers tapering to a rounded tip.
+  const TubeShape hand{-0.02f,
+                       0.98f,
+                       0.2f,
+                       0.3f,
+                       {{0.12f, 0.1f, 0.1f, 0.17f},
+                        {0.36f, 0.12f, 0.11f, 0.22f},
+                        {0.62f, 0.09f, 0.09f, 0.21f, -0.01f}},
+                       12,
+                       0.1f,
+                       4};
   addTube(mesh, hand, {at(joint(limb.end)), {{0, limb.end}}, skin, skin});
+  const TubeShape thumb{-0.02f, 0.42f, 0.1f, 0.14f, {{0.15f, 0.055f, 0.055f, 0.06f}}, 8, 0.1f, 3};
+  const float inward = -sign(side);
+  addTube(mesh, thumb,
+          {at(joint(limb.end) + Vec3{0.14f, -0.03f, inward * 0.14f}, rotationY(inward * 0.55f)),
+           {{0, limb.end}},
+           skin,
+           skin});
 }
 
 void addLeg(SkinnedMesh& mesh, Side side) {

@@ -10,7 +10,8 @@ namespace ximo::painter::swimmer {
 
 struct PosedMesh {
   std::vector<Vec3> positions;
-  std::vector<Vec3> normals;  // unit length, outward
+  std::vector<Vec3> normals;      // unit length, outward
+  std::vector<float> silhouette;  // per vertex, 0…1 (swimmer/Rims.h); empty until measured
 };
 
 PosedMesh skin(const SkinnedMesh& mesh, const Pose& pose);

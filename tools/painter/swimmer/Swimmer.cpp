@@ -10,6 +10,7 @@
 #include "Painter.h"
 #include "swimmer/Body.h"
 #include "swimmer/Rig.h"
+#include "swimmer/Rims.h"
 #include "swimmer/Skinning.h"
 #include "swimmer/Stroke.h"
 #include "swimmer/SwimmerFiles.h"
@@ -47,6 +48,7 @@ void buildSwimmer(const std::filesystem::path& directory) {
   for (int f = 0; f < strokeFrames; ++f) {
     const Pose pose = poseFor(strokeAt(static_cast<float>(f) / strokeFrames));
     frames.push_back(skin(body, pose));
+    frames.back().silhouette = silhouetteShares(body.triangles, frames.back());
     limbs.push_back(limbPoints(pose));
   }
   const std::vector<uint8_t> crawl = encodeCrawl(body, frames);

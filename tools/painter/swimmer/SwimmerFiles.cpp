@@ -42,8 +42,8 @@ void appendNumber(std::string& text, float value) {
 
 }  // namespace
 
-uint32_t packNormal(Vec3 unit) {
-  return tenBits(unit.x) | tenBits(unit.y) << 10 | tenBits(unit.z) << 20;
+uint32_t packNormal(Vec3 normal) {
+  return tenBits(normal.x) | tenBits(normal.y) << 10 | tenBits(normal.z) << 20;
 }
 
 std::vector<uint8_t> encodeCrawl(const SkinnedMesh& mesh, const std::vector<PosedMesh>& frames) {
@@ -69,7 +69,7 @@ std::vector<uint8_t> encodeCrawl(const SkinnedMesh& mesh, const std::vector<Pose
       out.number(frame.positions[v].x);
       out.number(frame.positions[v].y);
       out.number(frame.positions[v].z);
-      out.word(packNormal(frame.normals[v]));
+      out.word(packNormal(frame.normals[v] * (0.5f + 0.5f * frame.silhouette[v])));
     }
   }
   return out.take();

@@ -9,7 +9,9 @@
 //                poseOffset + 16 × (f × vertexCount + v). Each entry: float32 x, y, z in body
 //                units (x forwards, y up, z to the swimmer's right), then uint32 normal: bits
 //                0–9 nx, 10–19 ny, 20–29 nz, each round(n × 511) in 10-bit two's complement;
-//                bits 30–31 zero.
+//                bits 30–31 zero. n is the unit normal scaled by 0.5 + 0.5 × the vertex's
+//                silhouette share (swimmer/Rims.h): its direction shades, its length says how
+//                much of the outline fade the vertex takes.
 // "hands.json": an array of `frames` elements, each [right hand, left hand, right foot, left foot]
 // with each point [x, y, z] in the same body frame.
 #pragma once
@@ -24,7 +26,7 @@
 
 namespace ximo::painter::swimmer {
 
-uint32_t packNormal(Vec3 unit);
+uint32_t packNormal(Vec3 normal);  // components in −1…1
 
 std::vector<uint8_t> encodeCrawl(const SkinnedMesh& mesh, const std::vector<PosedMesh>& frames);
 
