@@ -42,27 +42,18 @@ vec3 waterColour(float backdrop) {
 }
 
 // The room beyond the tank seen across the air above the water, lit from above: a warm pale
-// wall high up, cooler just over the water, taking a little of the water's hue; dim at night.
-// `fromTop` is 0 at the view's top edge, 1 at the still water line; the colour is linear in it,
-// so the plate can interpolate it from its corners.
+// wall high up, cooler just over the water, taking a little of the water's hue; by night the
+// lamp is out and the room is dark. `fromTop` is 0 at the view's top edge, 1 at the still water
+// line; the colour is linear in it, so the plate can interpolate it from its corners.
 vec3 roomWall(float fromTop, float backdrop, float night) {
   vec3 wall = mix(vec3(0.70, 0.63, 0.53), vec3(0.28, 0.33, 0.35), fromTop);
-  return wall * (waterColour(backdrop) * 0.3 + 0.9) * (1.0 - 0.55 * night);
+  return wall * (waterColour(backdrop) * 0.3 + 0.9) * (1.0 - 0.72 * night);
 }
 
 // The glow of a lamp over the middle of the tank on the room's wall, a factor about 0.8…1.1.
 float lampGlow(float x) {
   float lamp = (x - 0.5) * 2.0;
   return 0.8 + 0.3 / (1.0 + lamp * lamp);
-}
-
-// Moonlit grading: keeps the picture's light and dark shapes, moves every colour towards a cool
-// blue and lowers the level, never to black.
-vec3 nightGrade(vec3 c, float night) {
-  float l = dot(c, vec3(0.28, 0.56, 0.16));
-  vec3 moon = vec3(0.08, 0.14, 0.28) + l * vec3(0.44, 0.64, 0.98);
-  vec3 kept = c * vec3(0.46, 0.56, 0.84);
-  return mix(c, mix(kept, moon, 0.52), night);
 }
 
 #ifdef XIMO_FRAGMENT
@@ -143,9 +134,10 @@ float waterLight(vec2 p, vec2 q, float under, float t, vec2 caustics) {
   return cs + sh;
 }
 
-// Sunlight in the water, per backdrop.
+// Sunlight in the water, per backdrop; by night the moon's cooler, bluer light.
 vec3 sunColour(float backdrop) {
-  return backdrop > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
+  vec3 sun = backdrop > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
+  return mix(sun, vec3(0.62, 0.80, 1.10), scene().env.y);
 }
 
 // How far the water at height y has faded towards the water colour.
@@ -154,10 +146,28 @@ float waterHaze(float y) { return 0.10 + 0.19 * y; }
 // The light falling off downwards.
 float depthShade(float y) { return 1.0 - 0.18 * smoothstep(0.45, 1.0, y); }
 
-// The light band of the surface seen from just below.
+// The light band of the surface seen from just below; by night the moonlit underside of the
+// surface, brighter against the darker water and cooler.
 vec3 surfaceBand(float under, float heightPixels) {
   float band = 1.0 / (1.0 + under * heightPixels * 0.09);
-  return vec3(0.55, 0.78, 0.85) * 0.2 * band * band;
+  float night = scene().env.y;
+  return mix(vec3(0.55, 0.78, 0.85) * 0.2, vec3(0.42, 0.62, 0.95) * 0.42, night) * band * band;
+}
+
+// Moonlit grading: the tank lit by a cool light from above. Colours move towards what the eye
+// sees at night (reds fade first, blue-greens stay), the level falls with depth under the
+// surface, and a tone curve sinks the mid-tones of the water while bright things (fish, the
+// surface, highlights) stay bright, so the picture keeps its contrast; never black.
+vec3 nightGrade(vec3 c, float night) {
+  Scene s = scene();
+  float heightPixels = max(s.env.w, 1.0) / max(s.env.z, 1e-4);
+  float y = 1.0 - gl_FragCoord.y / heightPixels;  // tank y of this pixel
+  float rod = dot(c, vec3(0.08, 0.55, 0.37));
+  vec3 cool = mix(c * vec3(0.58, 0.78, 1.0), rod * vec3(0.66, 0.84, 1.08), 0.42);
+  vec3 curved = cool * (0.34 + 0.86 * cool);
+  float moon = mix(1.12, 0.7, smoothstep(surfaceLine, 1.0, y));
+  vec3 graded = curved * moon + vec3(0.004, 0.010, 0.026);
+  return mix(c, graded, night);
 }
 #endif
 
