@@ -81,17 +81,27 @@ float surfaceHeight(float x) {
   return mix(slotFloat(1, n), slotFloat(1, n + 1u), k - i);
 }
 
+// The mip level of the backdrop that suits the view: the painted image is soft enough for up to
+// 2 texels per pixel, so views of 1400 × 700 and larger read the full-size image, and smaller
+// ones the level that keeps the gravel and the leaves from sparkling.
+float backdropLevel(float aspect) {
+  float rows = float(textureSize(ximoTexture0, 0).y);
+  float ratio = float(textureSize(ximoTexture0, 0).x) / rows;
+  float texelsPerPixel = rows * min(1.0, ratio / aspect) / view().heightPixels;
+  return max(log2(max(texelsPerPixel, 1.0)) - 1.0, 0.0);
+}
+
 // The backdrop texture fills the view like a cover: it keeps its proportions and is cropped at
-// the sides (narrow views) or at the top and bottom (wide views), centred. It is read from the
-// full-size image, bilinearly: screen derivatives go wrong on llvmpipe along the edge between the
-// quad's triangles (a dotted seam across the view), and a mip level that is not a constant puts
-// its sampling on a path that costs a quarter of the plate. The painted image is soft enough for
-// the 1.5 texels per pixel of a 1400 × 700 view, and for a few more in smaller ones.
-vec3 backdropColour(vec2 p, float aspect) {
+// the sides (narrow views) or at the top and bottom (wide views), centred. It is read bilinearly
+// from one mip level for the whole view: screen derivatives go wrong on llvmpipe along the edge
+// between the quad's triangles (a dotted seam across the view), and a level that is not a
+// constant puts the lookup on a slower path, so the per-frame draws read level 0 (a constant)
+// and only the bake, drawn once per size, reads the level that suits the view.
+vec3 backdropColour(vec2 p, float aspect, float level) {
   vec2 size = vec2(textureSize(ximoTexture0, 0));
   float ratio = size.x / size.y;
   vec2 shown = mix(vec2(aspect / ratio, 1.0), vec2(1.0, ratio / aspect), step(ratio, aspect));
-  return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, 0.0).rgb;
+  return textureLod(ximoTexture0, 0.5 + (p - 0.5) * shown, level).rgb;
 }
 
 // A cheap periodic wave in −1…1 with period 1 (a smoothed triangle), for shimmer that must cost
@@ -137,7 +147,7 @@ float waterLight(vec2 p, vec2 q, float under, float t, vec2 caustics) {
 // Sunlight in the water, per backdrop; by night the moon's cooler, bluer light.
 vec3 sunColour(float backdrop) {
   vec3 sun = backdrop > 1.5 ? vec3(0.80, 0.95, 1.00) : vec3(0.95, 1.00, 0.88);
-  return mix(sun, vec3(0.62, 0.80, 1.10), scene().env.y);
+  return mix(sun, vec3(0.62, 0.80, 1.10), view().night);
 }
 
 // How far the water at height y has faded towards the water colour.
@@ -150,7 +160,7 @@ float depthShade(float y) { return 1.0 - 0.18 * smoothstep(0.45, 1.0, y); }
 // surface, brighter against the darker water and cooler.
 vec3 surfaceBand(float under, float heightPixels) {
   float band = 1.0 / (1.0 + under * heightPixels * 0.09);
-  float night = scene().env.y;
+  float night = view().night;
   return mix(vec3(0.55, 0.78, 0.85) * 0.2, vec3(0.42, 0.62, 0.95) * 0.42, night) * band * band;
 }
 
@@ -159,9 +169,7 @@ vec3 surfaceBand(float under, float heightPixels) {
 // surface, and a tone curve sinks the mid-tones of the water while bright things (fish, the
 // surface, highlights) stay bright, so the picture keeps its contrast; never black.
 vec3 nightGrade(vec3 c, float night) {
-  Scene s = scene();
-  float heightPixels = max(s.env.w, 1.0) / max(s.env.z, 1e-4);
-  float y = 1.0 - gl_FragCoord.y / heightPixels;  // tank y of this pixel
+  float y = 1.0 - gl_FragCoord.y / view().heightPixels;  // tank y of this pixel
   float rod = dot(c, vec3(0.08, 0.55, 0.37));
   vec3 cool = mix(c * vec3(0.58, 0.78, 1.0), rod * vec3(0.66, 0.84, 1.08), 0.42);
   vec3 curved = cool * (0.34 + 0.86 * cool);
@@ -216,7 +224,7 @@ void main() {
   float under = max(below, 0.0);
   // Under water the backdrop itself; above, the same lookup mirrored in the surface, for the
   // water's reflection in the glass.
-  vec3 back = backdropColour(vec2(p.x, mix(2.0 * line - p.y, p.y, wet)), aspect);
+  vec3 back = backdropColour(vec2(p.x, mix(2.0 * line - p.y, p.y, wet)), aspect, 0.0);
 
   // Water: its light, haze towards the water colour, the light falling off downwards and the
   // light band under the surface.
@@ -281,7 +289,7 @@ layout(location = 0) out vec4 colour;
 // the backdrop code of the scene.
 void main() {
   View v = view();
-  vec3 back = backdropColour(tank, v.aspect);
+  vec3 back = backdropColour(tank, v.aspect, backdropLevel(v.aspect));
   colour = vec4(mix(back, waterColour(v.backdrop), waterHaze(tank.y)) * depthShade(tank.y), 1.0);
 }
 
@@ -547,7 +555,7 @@ void main() {
   float foam = clamp(crest * strength * (foamLine * sparkle + 0.35 * glow) + crown, 0.0, 1.0) * fade;
 
   vec2 bent = tank + vec2(0.0, 0.004 * crest * strength * sin(3.9 * d));
-  vec3 seen = backdropColour(bent, v.aspect);
+  vec3 seen = backdropColour(bent, v.aspect, 0.0);
   vec3 c = mix(seen * 1.2 + 0.08, vec3(0.93, 0.98, 1.0), clamp(foam * 1.4, 0.0, 1.0));
   c = nightGrade(c, v.night);
   float alpha = clamp(foam + 0.18 * crest * strength * glow * fade, 0.0, 1.0);
