@@ -30,9 +30,15 @@ int runTank(int argc, char** argv) {
   // application made below keeps the name.
   QCoreApplication::setApplicationName(QStringLiteral("ximo"));
   ximo::SingleInstance instance;
-  if (!instance.claim()) {
-    ximo::SingleInstance::raiseRunning();
-    return 0;
+  const ximo::SingleInstance::Claim claim = instance.claim();
+  if (claim == ximo::SingleInstance::Claim::heldByTank) {
+    if (ximo::SingleInstance::raiseRunning()) return 0;
+    std::cerr << "汐沫已在运行，但没有响应。\n";
+    return 1;
+  }
+  if (claim == ximo::SingleInstance::Claim::unusable) {
+    std::cerr << "汐沫：" << instance.problem().toStdString()
+              << "，本次启动不检查鱼缸是否已在运行。\n";
   }
 
   if (!ximo::prepareDisplay(argc, argv)) {
@@ -42,7 +48,9 @@ int runTank(int argc, char** argv) {
   ximo::prepareApplication();
   QApplication application(argc, argv);
   ximo::setUpApplication(application);
-  instance.listen();
+  if (claim == ximo::SingleInstance::Claim::claimed && !instance.listen()) {
+    std::cerr << "汐沫：" << instance.problem().toStdString() << "，再次启动无法唤出这个鱼缸。\n";
+  }
 
   ximo::AppDelegate delegate;
   try {
