@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "render/BodyEllipse.h"
+#include "contracts/BodyEllipse.h"
 #include "render/TankError.h"
 
 namespace ximo {

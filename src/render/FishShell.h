@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "contracts/Vectors.h"
 #include "gpu/Gpu.h"
 #include "model/Species.h"
-#include "simulation/Vectors.h"
 
 namespace ximo {
 

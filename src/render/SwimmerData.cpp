@@ -9,8 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "contracts/SwimmerMeshLayout.h"
 #include "files/FileContents.h"
-#include "model/SwimmerMeshLayout.h"
 #include "render/TankError.h"
 
 namespace ximo {

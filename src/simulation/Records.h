@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "simulation/Vectors.h"
+#include "contracts/Vectors.h"
 
 namespace ximo {
 

@@ -2,7 +2,7 @@
 // painted body has to fill.
 #pragma once
 
-#include "render/BodyEllipse.h"
+#include "contracts/BodyEllipse.h"
 
 namespace ximo::painter {
 

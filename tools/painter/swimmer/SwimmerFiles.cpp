@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "model/SwimmerMeshLayout.h"
+#include "contracts/SwimmerMeshLayout.h"
 
 namespace ximo::painter::swimmer {
 namespace {

@@ -1,6 +1,6 @@
 // Encodes the swimmer's two data files, "crawl.bin" and "hands.json".
 //
-// "crawl.bin", little-endian, no padding, its blocks laid out by model/SwimmerMeshLayout.h:
+// "crawl.bin", little-endian, no padding, its blocks laid out by contracts/SwimmerMeshLayout.h:
 //   header       4 × uint32: vertexCount, indexCount, frames, 0
 //   indices      indexCount × uint32, a triangle list wound counter-clockwise seen from outside
 //   colours      vertexCount × 16 bytes: float32 r, g, b (linear 0…1), float32 material
