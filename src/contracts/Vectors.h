@@ -1,5 +1,6 @@
-// Small value vectors of 32-bit floats shared by the simulation and the GPU records: a pair for
-// tank points and velocities, and a 16-byte four-lane vector laid out like a shader's vec4.
+// Small value vectors of 32-bit floats shared by the simulation, the GPU records and the painter: a
+// pair for tank points, velocities and painted points, and a 16-byte four-lane vector laid out like
+// a shader's vec4.
 #pragma once
 
 namespace ximo {

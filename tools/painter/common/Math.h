@@ -1,30 +1,19 @@
-// Small value types and scalar helpers shared by every painting: 2-D points, RGB colours, easing.
+// Small value types and scalar helpers shared by every painting: 2-D points (the simulation's
+// Float2 and its arithmetic), RGB colours, easing.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "contracts/Vectors.h"
+
 namespace ximo::painter {
 
 inline constexpr float pi = 3.14159265358979f;
 
-struct Vec2 {
-  float x = 0, y = 0;
-};
+using Vec2 = Float2;
 
-constexpr Vec2 operator+(Vec2 a, Vec2 b) {
-  return {a.x + b.x, a.y + b.y};
-}
-constexpr Vec2 operator-(Vec2 a, Vec2 b) {
-  return {a.x - b.x, a.y - b.y};
-}
-constexpr Vec2 operator*(Vec2 a, float s) {
-  return {a.x * s, a.y * s};
-}
-constexpr Vec2 operator*(float s, Vec2 a) {
-  return {a.x * s, a.y * s};
-}
 constexpr float dot(Vec2 a, Vec2 b) {
   return a.x * b.x + a.y * b.y;
 }

@@ -3,9 +3,12 @@
 
 #include <cmath>
 
+#include "common/Math.h"
+
 namespace ximo::painter::swimmer {
 
-inline constexpr float pi = 3.14159265358979f;
+// The scalar mix beside the vector one below.
+using painter::mix;
 
 struct Vec3 {
   float x = 0, y = 0, z = 0;
@@ -43,9 +46,6 @@ inline Vec3 normalize(Vec3 a) {
   return l > 0 ? a * (1 / l) : Vec3{};
 }
 constexpr Vec3 mix(Vec3 a, Vec3 b, float t) {
-  return a + (b - a) * t;
-}
-constexpr float mix(float a, float b, float t) {
   return a + (b - a) * t;
 }
 
