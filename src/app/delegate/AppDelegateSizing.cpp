@@ -50,7 +50,7 @@ void AppDelegate::applyAllDesktops(bool allDesktops) {
 
 void AppDelegate::resizeTank(double width) {
   if (store_.isFullScreen() || !window_) return;
-  const QRectF visible = screen() ? QRectF(screen()->availableGeometry()) : QRectF(0, 0, 1440, 900);
+  const QRectF visible = screen() ? QRectF(screen()->availableGeometry()) : fallbackVisibleFrame;
   const QRectF frame = resizedTankFrame(width, QRectF(window_->geometry()), visible);
   // Round the edges, not the origin and the size: an odd width gives a half-point height, and
   // rounding y and the height apart would move the bottom edge down a point on every such resize.
@@ -65,7 +65,7 @@ void AppDelegate::resizeTank(double width) {
 void AppDelegate::updateSizeReadout() {
   if (!window_) return;
   const QSizeF visible =
-      screen() ? QSizeF(screen()->availableGeometry().size()) : QSizeF(1440, 900);
+      screen() ? QSizeF(screen()->availableGeometry().size()) : fallbackVisibleFrame.size();
   store_.setScreenLimit(screenLimit(visible));
   store_.setDisplayedWidth(window_->width());
 }

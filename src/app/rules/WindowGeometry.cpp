@@ -11,7 +11,7 @@ QRectF flipped(const QRectF& rect) {
 }
 
 QRectF initialTankRectUp(const std::optional<QRectF>& visibleFrameUp) {
-  const QRectF visible = visibleFrameUp.value_or(QRectF(0, 0, 1440, 900));
+  const QRectF visible = visibleFrameUp.value_or(fallbackVisibleFrame);
   const double width = std::min(std::max(visible.width() * 0.57, 480.0), 840.0);
   const double height = 0.5 * width;
   // In y-up terms a rectangle's y() is its bottom edge and y() + height() its top edge.
@@ -20,7 +20,7 @@ QRectF initialTankRectUp(const std::optional<QRectF>& visibleFrameUp) {
 }
 
 QRectF initialTankRect(const std::optional<QRectF>& visibleFrame) {
-  if (!visibleFrame) return flipped(initialTankRectUp(flipped(QRectF(0, 0, 1440, 900))));
+  if (!visibleFrame) return flipped(initialTankRectUp(flipped(fallbackVisibleFrame)));
   return flipped(initialTankRectUp(flipped(*visibleFrame)));
 }
 

@@ -20,12 +20,15 @@
 namespace ximo {
 
 inline constexpr double screenMargin = 12;  // points kept free of the window on a screen
+// The visible frame assumed where there is no screen: 1440 × 900 at the origin, in either
+// convention.
+inline constexpr QRectF fallbackVisibleFrame(0, 0, 1440, 900);
 
 // Mirrors a rectangle about y = 0: a y-down rectangle becomes the y-up one the user sees, and back.
 QRectF flipped(const QRectF& rect);
 
 // The rectangle the tank opens at (y up): 0.57 of the visible width clamped to 480…840 points,
-// 2:1, 26 points from the right and 28 points above the bottom. Without a screen, 1440 × 900.
+// 2:1, 26 points from the right and 28 points above the bottom. Without a screen, the fallback.
 QRectF initialTankRectUp(const std::optional<QRectF>& visibleFrameUp);
 // The same for Qt's y-down visible frame; the answer is y-down too.
 QRectF initialTankRect(const std::optional<QRectF>& visibleFrame);
