@@ -1,4 +1,4 @@
-// Faceted rocks and driftwood.
+// Stones and driftwood.
 #include "backdrops/Hardscape.h"
 
 #include <algorithm>
@@ -12,61 +12,88 @@ namespace ximo::painter {
 
 namespace {
 
-struct Facet {
-  Vec2 slope;    // how fast the surface falls away towards the viewer per pixel, in x and y
-  float offset;  // height of the facet at the rock's centre
-};
+// Ridged noise: sharp crests where the noise crosses zero, 0…1.
+float ridged(const Noise& noise, float x, float y) {
+  float sum = 0, amplitude = 0.6f, scale = 1;
+  for (int octave = 0; octave < 4; ++octave) {
+    const float r = 1 - std::fabs(noise(x * scale, y * scale));
+    sum += amplitude * r * r;
+    amplitude *= 0.5f;
+    scale *= 2.03f;
+  }
+  return sum / 1.125f;
+}
 
 }  // namespace
 
 void paintRock(Canvas& canvas, const Water& water, Vec2 foot, float size, float height,
                const RockLook& look, unsigned seed, float haze) {
-  Random random(seed);
-  const Noise rough(seed + 1), strata(seed + 2), stain(seed + 3);
+  const Noise outline(seed), crags(seed + 1), strata(seed + 2), stain(seed + 3), grain(seed + 4);
+  Random random(seed + 5);
   const float h = static_cast<float>(canvas.height());
-  const Vec2 centre = foot + Vec2{0, -height * 0.45f};
-  // Facets face all round; their offsets set where each cuts the outline. The bottom facet is
-  // flat so the rock sits on the floor.
-  std::vector<Facet> facets;
-  for (int i = 0; i < look.facets; ++i) {
-    const float angle = 2 * pi * (i + random.uniform(-0.3f, 0.3f)) / look.facets;
-    const Vec2 dir{std::cos(angle), std::sin(angle) * 0.9f - 0.1f};
-    const float reach = length(Vec2{dir.x * size * 0.5f, dir.y * height * 0.55f});
-    const float steep = random.uniform(0.7f, 1.6f);
-    facets.push_back({dir * (steep / std::max(reach, 1.0f)), steep * random.uniform(0.85f, 1.05f)});
-  }
-  const float base = foot.y;
+  const float half = size * 0.5f;
+  const float lean = random.uniform(-0.25f, 0.25f);  // the crown's shift along the base
+  // The stone's outline round its base centre: radius (1 at the mean) by angle over the floor.
+  auto reach = [&](float angle) {
+    return 1 + 0.13f * outline.fbm(angle * 1.3f, 0.5f, 3) + lean * std::cos(angle) * 0.5f;
+  };
+  // Height towards the viewer (pixels) at a point of the picture, and how far inside the
+  // outline it lies (1 at the base centre, 0 on the outline).
+  struct Surface {
+    float z, inside;
+  };
+  auto surface = [&](float x, float y) {
+    const float u = (x - foot.x) / half, v = (foot.y - y) / height;
+    const float d = std::sqrt(u * u + v * v);
+    const float angle = std::atan2(std::max(v, 0.0f), u);
+    const float inside = 1 - d / reach(angle);
+    const float dome = std::pow(std::max(0.0f, 1 - (1 - inside) * (1 - inside)), 0.7f);
+    const float rough = look.roughness * (0.8f * ridged(crags, x / 130, y / 110) +
+                                          0.2f * crags.fbm(x / 34, y / 34, 3));
+    return Surface{(dome * (1 - 0.55f * look.roughness) + rough * dome) * std::min(half, height),
+                   inside};
+  };
+  // A soft contact shadow on the floor round the base.
   canvas.paint(
-      boxAround(centre.x - size * 0.7f, centre.y - height * 0.8f, centre.x + size * 0.7f, base + 2),
+      boxAround(foot.x - size * 0.75f, foot.y - height * 0.2f, foot.x + size * 0.75f,
+                foot.y + height * 0.16f),
       [&](float x, float y) {
-        const Vec2 p = Vec2{x, y} - centre;
-        const float bump = look.roughness * rough.fbm(x / 26, y / 26, 3);
-        float z = 1e9f;
-        Vec2 slope{};
-        for (const Facet& f : facets) {
-          const float fz = f.offset - dot(f.slope, p);
-          if (fz < z) {
-            z = fz;
-            slope = f.slope;
-          }
-        }
-        z += bump * 0.12f;
-        // Pixels from the outline: the facet height over its slope, or the floor.
-        const float inside = std::min(z / std::max(length(slope), 1e-5f), base - y);
-        if (inside < -1) return Paint{};
-        // Facet normal: the surface tilts towards -slope.
-        const float k = std::max(size, height) * 0.5f;
-        const float nx = slope.x * k, ny = slope.y * k;
-        const float nl = std::sqrt(nx * nx + ny * ny + 1);
-        const float diffuse = std::max(0.0f, (-0.32f * nx - 0.78f * ny + 0.54f) / nl);
-        Color c = mix(look.dark, look.color, 0.1f + 0.9f * diffuse * diffuse) * (1 + 0.5f * bump);
-        // Fine layered lines and stains, and dark cracks along the noise ridges.
+        const float u = (x - foot.x) / (size * 0.68f), v = (y - foot.y) / (height * 0.14f);
+        const float d = u * u + v * v;
+        return Paint{water.haze(look.dark * 0.25f, y / h, haze), 0.55f * smoothstep(1.0f, 0.2f, d)};
+      });
+  // Light from above, a little from the left and from the front (x right, y down, z out).
+  const float lx = -0.55f, ly = -0.66f, lz = 0.51f;
+  const float span = std::max(half, height);
+  canvas.paint(
+      boxAround(foot.x - size * 0.75f, foot.y - height * 1.3f, foot.x + size * 0.75f, foot.y + 2),
+      [&](float x, float y) {
+        const Surface s = surface(x, y);
+        const float edge = std::min(s.inside * span, foot.y - y);  // pixels inside the outline
+        if (edge < -1) return Paint{};
+        const float dzdx = (surface(x + 1, y).z - surface(x - 1, y).z) * 0.5f;
+        const float dzdy = (surface(x, y + 1).z - surface(x, y - 1).z) * 0.5f;
+        const float nl = std::sqrt(dzdx * dzdx + dzdy * dzdy + 1);
+        const float nx = -dzdx / nl, ny = -dzdy / nl, nz = 1 / nl;
+        const float diffuse = std::max(0.0f, nx * lx + ny * ly + nz * lz);
+        // Light bouncing off the floor lifts the underside a little.
+        const float bounce = 0.12f * std::max(0.0f, ny);
+        // Hollows between the crags and the foot of the stone hold less light.
+        const float crevice = smoothstep(0.5f, 0.1f, ridged(crags, x / 130, y / 110));
+        const float occlusion = (1 - 0.45f * crevice * look.roughness * 2.5f) *
+                                (1 - 0.5f * smoothstep(height * 0.3f, 0.0f, foot.y - y));
+        Color c =
+            mix(look.dark, look.color, clamp01(1.15f * diffuse * diffuse + bounce)) * occlusion;
+        // Layered lines, stains of weathering and a fine mineral grain.
         const float layers = std::sin((y + 0.35f * x + 30 * strata(x / 90, y / 90)) / 3.2f);
-        c = c * (1 - look.strata * 0.5f * smoothstep(0.75f, 1.0f, layers));
-        c = mix(c, look.dark, 0.35f * smoothstep(0.3f, 0.6f, stain.fbm(x / 60, y / 60, 3)));
-        // Contact shade along the base.
-        c = c * (1 - 0.45f * smoothstep(height * 0.25f, 0.0f, base - y));
-        return Paint{water.haze(c, y / h, haze), coverage(-inside, 1.2f)};
+        c = c * (1 - look.strata * 0.4f * smoothstep(0.75f, 1.0f, layers));
+        c = mix(c, look.dark, 0.3f * smoothstep(0.3f, 0.6f, stain.fbm(x / 60, y / 60, 3)));
+        c = c * (1 + 0.07f * grain.fbm(x / 2.5f, y / 2.5f, 2));
+        // A soft sheen where the surface faces the light squarely.
+        const float toLight = nx * (lx + 0) + ny * (ly + 0) + nz * (lz + 1);
+        const float sheen = std::pow(clamp01(toLight / 1.74f), 24.0f) * 0.18f;
+        c = c + Color{sheen, sheen, sheen};
+        return Paint{water.haze(c, y / h, haze), coverage(-edge, 1.2f)};
       });
 }
 

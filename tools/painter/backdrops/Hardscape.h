@@ -1,5 +1,5 @@
-// Hardscape: angular stones built from facets (the visible face of each is the lowest of a few
-// tilted planes, so ridges and flat faces catch the light as cut stone does), and driftwood.
+// Hardscape: weathered stones with rounded, craggy forms (a dome roughened by ridged noise and
+// lit through its surface normal), and driftwood.
 #pragma once
 
 #include <vector>
@@ -11,10 +11,9 @@ namespace ximo::painter {
 
 struct RockLook {
   Color color;
-  Color dark;           // colour of the crevices and the shaded faces
-  float strata = 0.3f;  // contrast of the fine layered lines across the stone
-  float roughness = 0.25f;
-  int facets = 9;
+  Color dark;               // colour of the crevices and the shaded side
+  float strata = 0.3f;      // contrast of the fine layered lines across the stone
+  float roughness = 0.25f;  // depth of the crags and ridges, relative to the stone's size
 };
 
 // A rock sitting on the floor at `foot` (the middle of its base), `size` pixels wide and

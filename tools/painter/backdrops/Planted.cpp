@@ -53,7 +53,7 @@ const LeafLook swordLeaves{
 const LeafLook cryptLeaves{.base = hex(0x4a5a26), .tip = hex(0x7a7a34), .veins = 0.1f, .rib = 0.3f};
 const LeafLook carpetLeaves{.base = hex(0x4a9630), .tip = hex(0x9ad85a), .rib = 0.1f};
 const RockLook seiryu{
-    .color = hex(0x9a9e98), .dark = hex(0x3e423e), .strata = 0.35f, .roughness = 0.3f};
+    .color = hex(0x8e938e), .dark = hex(0x363a38), .strata = 0.35f, .roughness = 0.3f};
 
 const FloorLine floorLine{.y = 0.835f, .undulation = 0.016f, .seed = 102};
 
@@ -151,6 +151,12 @@ Canvas paintPlantedTank() {
                        .flatness = 0.72f,
                        .haze = 0.45f};
   paintGravel(canvas, water, floorLine, gravel, 103);
+  // Coarser pebbles strewn through the fine gravel, a few times its grain.
+  BedLook pebbles = gravel;
+  pebbles.sizeFar = 6;
+  pebbles.sizeNear = 19;
+  pebbles.cover = 0.14f;
+  paintStoneBed(canvas, water, floorLine, pebbles, 105);
   paintFloorCaustics(canvas, water, floorLine, 0.07f, 104);
   {
     Canvas middle = backdropLayer();

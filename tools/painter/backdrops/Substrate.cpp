@@ -262,7 +262,9 @@ void paintGravel(Canvas& canvas, const Water& water, const FloorLine& line, cons
         }
       }
     }
-    const float haze = look.haze * (1 - t) * (1 - t);
+    // The far edge fades into the water over a band of rows instead of ending on a hard line.
+    const float edge = smoothstep(look.sizeFar * 12, 0.0f, y - top);
+    const float haze = mix(look.haze * (1 - t) * (1 - t), 0.85f, edge);
     const float gap = f2 - f1;
     // Dome of the grain around its feature point; the gaps between grains are in shadow.
     const float radius = 0.55f * (0.8f + 0.4f * hash01(nearestCell, 3));
@@ -276,7 +278,7 @@ void paintGravel(Canvas& canvas, const Water& water, const FloorLine& line, cons
     c = c * (0.3f + 0.85f * diffuse) + Color{1, 1, 1} * (kind.gloss * highlight(diffuse));
     const float inGrain = smoothstep(0.02f, 0.16f, gap) * smoothstep(1.05f, 0.8f, f1 / radius);
     c = mix(look.ground * (0.7f + 0.3f * t), c, inGrain);
-    return Paint{water.haze(c, y / h, haze), coverage(top - y, 2.0f)};
+    return Paint{water.haze(c, y / h, haze), coverage(top - y, look.sizeFar * 2)};
   });
 }
 
