@@ -1,6 +1,7 @@
 // The mountain stream: clear greenish-blue water over a bed of rounded pebbles of many sizes and
 // colours, two large boulders with eelgrass in their lee, a sunken branch, bright rippling
-// light, and the far bank a dim shape through the water.
+// light, the far bank a dim slope rising towards the surface at the sides, and the near banks'
+// turf, roots and trailing grass hanging into the upper water.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "common/Blur.h"
 #include "common/CoarseField.h"
 #include "common/Noise.h"
+#include "common/Shapes.h"
 
 namespace ximo::painter {
 
@@ -89,7 +91,7 @@ void paintFarBank(Canvas& layer) {
   std::vector<float> tops(layer.width());
   for (int x = 0; x < layer.width(); ++x) {
     const float side = std::fabs((x + 0.5f) / W - 0.5f) * 2;
-    tops[x] = H * (0.62f - 0.16f * side * side + 0.05f * contour.fbm(x / 300.0f, 0.2f, 4));
+    tops[x] = H * (0.6f - 0.3f * std::pow(side, 1.6f) + 0.05f * contour.fbm(x / 300.0f, 0.2f, 4));
   }
   const CoarseField shading(layer.width(), layer.height(), 4, [&](float x, float y) {
     return 0.8f + 0.3f * texture.fbm(x / 60, y / 30, 4);
@@ -115,6 +117,53 @@ void paintFarBank(Canvas& layer) {
     }
     return Paint{water.haze(c, y / H, mix(0.72f, 0.55f, depthIn)), coverage(top - y, 3)};
   });
+}
+
+// How much of the near bank overhangs the water at a column: 1 in the corners, 0 in the middle.
+float overhangAt(float x) {
+  return smoothstep(0.36f, 0.04f, x / W) + smoothstep(0.64f, 0.96f, x / W);
+}
+
+// The near banks seen from under the water: the undercut turf at the surface in both corners,
+// with roots and trailing grass hanging from it into the upper water, drifting downstream.
+void paintOverhang(Canvas& layer) {
+  const Noise lip(550), earth(551);
+  std::vector<float> bottoms(layer.width());
+  for (int x = 0; x < layer.width(); ++x) {
+    const float reach = overhangAt(x + 0.5f);
+    bottoms[x] = H * (0.07f + 0.15f * reach + 0.045f * reach * lip.fbm(x / 70.0f, 0.3f, 4));
+  }
+  layer.paint(Box{0, 0, layer.width(), static_cast<int>(0.3f * H)}, [&](float x, float y) {
+    const float bottom = bottoms[static_cast<int>(x)];
+    if (y > bottom + 2) return Paint{};
+    const float up = clamp01((bottom - y) / 60);
+    Color c = mix(hex(0x4a4228), hex(0x2a2418), up) * (0.8f + 0.3f * earth.fbm(x / 40, y / 20, 4));
+    c = c * (1 + 0.4f * smoothstep(6, 0, bottom - y));  // the underside catches the water's light
+    return Paint{water.haze(c, y / H, 0.3f), coverage(y - bottom, 2)};
+  });
+  Random random(552);
+  for (int i = 0; i < 130; ++i) {
+    float x = random.uniform(0, W);
+    if (random.uniform() > overhangAt(x)) continue;
+    const bool grass = random.chance(0.45f);
+    const float top = bottoms[static_cast<int>(x)] - 4;
+    const float length = random.uniform(0.3f, 1.0f) * (grass ? 300 : 240) * overhangAt(x);
+    const float drift = random.uniform(0.15f, 0.45f) * length;  // downstream, to the right
+    std::vector<Vec2> path;
+    for (int k = 0; k <= 5; ++k) {
+      const float t = k / 5.0f;
+      path.push_back({x + drift * t * t + 10 * std::sin(t * 5 + i), top + length * t});
+    }
+    const float radius = grass ? random.uniform(1.6f, 2.6f) : random.uniform(2.5f, 6.5f);
+    const Color colour = grass ? mix(hex(0x5a7a34), hex(0x86a04a), random.uniform())
+                               : mix(hex(0x3a2e20), hex(0x5a4a34), random.uniform());
+    const float haze = random.uniform(0.25f, 0.5f);
+    fillStroke(layer, taperedStroke(path, radius, radius * 0.3f, 10),
+               [&](Vec2 p, const StrokeHit& hit) {
+                 const float lit = 0.7f + 0.4f * std::max(0.0f, -hit.across);
+                 return Paint{water.haze(colour * lit, p.y / H, haze), 1.0f};
+               });
+  }
 }
 
 // Eelgrass in the lee of the boulders and a sunken branch lying across the bed.
@@ -189,6 +238,12 @@ Canvas paintMountainStream() {
     paintFarBank(far);
     blur(far, 4);
     canvas.composite(far);
+  }
+  {
+    Canvas overhang = backdropLayer();
+    paintOverhang(overhang);
+    blur(overhang, 1.5f);
+    canvas.composite(overhang);
   }
   paintLightShafts(canvas, water, 1.5f);
   const BedLook gravel{.kinds = pebbles,
