@@ -21,30 +21,43 @@ float highlight(float diffuse) {
   return d8 * d4 * d2;
 }
 
-// A small polyp on a jittered grid of 10-pixel cells: how much of the pixel it covers, how far
-// out from its mouth the pixel lies (0 centre … 1 rim) and which colour it takes.
+// Polyps grow in colonies: patches of rock, their edges set by a smooth noise field, where
+// small polyps of one colour crowd on a jittered grid of 7-pixel cells over a thin mat of
+// their tissue. How much of the pixel a polyp covers, how far out from its mouth the pixel lies
+// (0 centre … 1 rim), how strongly the mat shows (0…1) and which colour the colony takes.
 struct Polyp {
-  float cover = 0, ring = 0;
+  float cover = 0, ring = 0, mat = 0;
   std::uint32_t kind = 0;
 };
 
 Polyp polypAt(Vec2 p, unsigned seed, float density) {
-  constexpr float cell = 10;
-  const float gx = std::floor(p.x / cell), gy = std::floor(p.y / cell);
+  constexpr float cell = 7;
+  const Noise colonies(seed + 20);
+  auto colonyAt = [&](Vec2 q) {
+    return density * smoothstep(0.02f, 0.22f, colonies.fbm(q.x / 85, q.y / 65, 3));
+  };
   Polyp out;
+  out.mat = colonyAt(p);
+  // One colour per colony: the region of a coarse grid, its borders bent by the noise.
+  const float warp = 40 * colonies(p.x / 130, p.y / 130 + 7);
+  out.kind = hash(static_cast<std::uint32_t>(std::floor((p.x + warp) / 150) + 4096),
+                  static_cast<std::uint32_t>(std::floor((p.y - warp) / 110) + 4096), seed + 25);
+  if (out.mat <= 0) return out;
+  const float gx = std::floor(p.x / cell), gy = std::floor(p.y / cell);
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
       const auto i = static_cast<std::uint32_t>(static_cast<int>(gx) + dx + 4096);
       const auto j = static_cast<std::uint32_t>(static_cast<int>(gy) + dy + 4096);
-      // Polyps grow in colonies: a cell's chance follows a coarse hash of its neighbourhood.
-      const float colony = hash01(i / 4, j / 3, seed + 20);
-      if (hash01(i, j, seed + 21) > density * smoothstep(0.35f, 0.8f, colony)) continue;
       const Vec2 centre{(gx + dx + 0.25f + 0.5f * hash01(i, j, seed + 22)) * cell,
                         (gy + dy + 0.25f + 0.5f * hash01(i, j, seed + 23)) * cell};
-      const float radius = 2.5f + 1.9f * hash01(i, j, seed + 24);
+      if (hash01(i, j, seed + 21) > 2.2f * colonyAt(centre) - 0.2f) continue;
+      const float radius = 2.4f + 1.1f * hash01(i, j, seed + 24);
       const float r = length(p - centre);
       const float cover = smoothstep(radius + 0.7f, radius - 0.5f, r);
-      if (cover > out.cover) out = {cover, r / radius, hash(i / 4, j / 3, seed + 25)};
+      if (cover > out.cover) {
+        out.cover = cover;
+        out.ring = r / radius;
+      }
     }
   }
   return out;
@@ -138,8 +151,11 @@ void paintStone(Canvas& canvas, const Water& water, Vec2 centre, Vec2 radii, flo
     }
     if (close && look.polyps > 0 && !look.polypColours.empty()) {
       const Polyp polyp = polypAt({x, y}, seed, look.polyps * smoothstep(-0.3f, 0.2f, -nxy.y));
-      const Color colour =
-          look.polypColours[polyp.kind % look.polypColours.size()] * (1.25f - 0.5f * polyp.ring);
+      const Color tissue = look.polypColours[polyp.kind % look.polypColours.size()];
+      c = mix(c, tissue * 0.5f, 0.8f * polyp.mat);
+      // Each polyp: a dark mouth, a bright ring of tentacles round it.
+      const Color colour = tissue * (0.8f + 0.45f * smoothstep(0.0f, 0.45f, polyp.ring) -
+                                     0.3f * smoothstep(0.75f, 1.0f, polyp.ring));
       c = mix(c, colour, polyp.cover);
     }
     // Water scatters plenty of light into the shaded side.
