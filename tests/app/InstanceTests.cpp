@@ -123,8 +123,13 @@ class InstanceTest : public ::testing::Test {
     return std::make_unique<Child>(std::vector<std::string>{XIMO_PROGRAM}, folder_.path(),
                                    environment(runtime));
   }
-  std::string socketPath() const { return (runtime_ / ("ximo-tank" + display_ + ".socket")).string(); }
-  void SetUp() override { fs::create_directory(runtime_, folder_.path()); fs::permissions(runtime_, fs::perms::owner_all); }
+  std::string socketPath() const {
+    return (runtime_ / ("ximo-tank" + display_ + ".socket")).string();
+  }
+  void SetUp() override {
+    fs::create_directory(runtime_, folder_.path());
+    fs::permissions(runtime_, fs::perms::owner_all);
+  }
 };
 
 // A tank that does not answer is reported and the launch fails; one that answers is raised.
@@ -168,10 +173,12 @@ TEST_F(InstanceTest, ALaunchRaisesTheTankOrSaysItDoesNotAnswer) {
 TEST_F(InstanceTest, AFolderAtTheSocketsPathIsReportedByBoth) {
   fs::create_directory(socketPath());
   const auto running = tank(runtime_.string());
-  ASSERT_TRUE(running->says("无法在 " + socketPath() + " 上接收再次启动的请求")) << running->output();
+  ASSERT_TRUE(running->says("无法在 " + socketPath() + " 上接收再次启动的请求"))
+      << running->output();
   const auto later = launch(runtime_.string());
   EXPECT_EQ(later->exit(40s), 1) << later->output();
-  EXPECT_NE(later->output().find("汐沫已在运行，但没有响应。"), std::string::npos) << later->output();
+  EXPECT_NE(later->output().find("汐沫已在运行，但没有响应。"), std::string::npos)
+      << later->output();
   EXPECT_TRUE(fs::is_directory(socketPath())) << "what stood there is left alone";
 }
 
@@ -182,7 +189,10 @@ TEST_F(InstanceTest, ARuntimeFolderThatTakesNoLockIsSaidAndTheLaunchGoesOn) {
   const auto later = launch(file.string());
   EXPECT_EQ(later->exit(40s), 1) << later->output();
   const std::string said = later->output();
-  EXPECT_NE(said.find("汐沫：无法在运行时文件夹 " + file.string() + " 中创建锁文件，本次启动不检查鱼缸是否已在运行。\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("汐沫：无法在运行时文件夹 " + file.string() +
+                      " 中创建锁文件，本次启动不检查鱼缸是否已在运行。\n"),
+            std::string::npos)
+      << said;
   EXPECT_NE(said.find("无法连接到显示服务器"), std::string::npos) << said;
 }
 

@@ -1,5 +1,6 @@
 // Shader libraries on the GL device: missing functions and files, compile errors that carry the
-// driver's log with the library file's own line numbers, link errors, functions of the wrong stage.
+// driver's first message with the library file's own line numbers, link errors (each error in
+// one line), functions of the wrong stage.
 #include "GlTestSupport.h"
 
 namespace ximo::gpu::testing {
@@ -26,8 +27,8 @@ TEST_F(GlTest, AMissingLibraryFileThrowsThePlatformsMessage) {
   EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
 }
 
-TEST_F(GlTest, ACompileErrorCarriesTheFunctionAndTheLogAtTheFilesLine) {
-  // Line 7 of the file holds the mistake.
+TEST_F(GlTest, ACompileErrorCarriesTheFunctionAndTheFirstMessageAtTheFilesLineInOneLine) {
+  // Line 7 of the file holds the first mistake, line 8 another.
   const std::string text =
       "vec4 fromPrelude() { return vec4(1.0); }\n"  // 1
       "#pragma function fine vertex\n"              // 2
@@ -36,6 +37,7 @@ TEST_F(GlTest, ACompileErrorCarriesTheFunctionAndTheLogAtTheFilesLine) {
       "layout(location = 0) out vec4 result;\n"
       "void main() {\n"
       "  result = undeclared;\n"  // 7
+      "  result += alsoUndeclared * notDeclaredEither;\n"
       "}\n";
   const auto functions = library(text);
   const auto descriptor = pipelineOf("broken pipeline", functions->makeFunction("fine"),
@@ -47,6 +49,7 @@ TEST_F(GlTest, ACompileErrorCarriesTheFunctionAndTheLogAtTheFilesLine) {
   EXPECT_TRUE(message.find("0:7(") != std::string::npos ||
               message.find("0(7)") != std::string::npos)
       << message;
+  EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
 }
 
 TEST_F(GlTest, ALinkErrorCarriesThePipelineAndTheLog) {
@@ -63,6 +66,7 @@ TEST_F(GlTest, ALinkErrorCarriesThePipelineAndTheLog) {
   const auto message = failure([&] { device_->makeRenderPipelineState(descriptor); });
   EXPECT_NE(message.find("pipeline \"unlinked\""), std::string::npos) << message;
   EXPECT_NE(message.find("does not link"), std::string::npos) << message;
+  EXPECT_EQ(message.find_first_of("\r\n"), std::string::npos) << message;
 }
 
 TEST_F(GlTest, FunctionsMustServeTheirStage) {

@@ -2,7 +2,9 @@
 #include "gpu/gl/GlShaderCompiler.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "gpu/Gpu.h"
 #include "gpu/gl/Gl.h"
@@ -50,6 +52,8 @@ std::string slotPrelude(std::string_view stage, int firstBinding, unsigned const
   return text;
 }
 
+// The driver's log cut to its first message, so that an error stays one line; how many lines
+// followed is said after it.
 std::string infoLog(GLuint object, bool program) {
   GLint length = 0;
   program ? glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length)
@@ -59,8 +63,17 @@ std::string infoLog(GLuint object, bool program) {
   program ? glGetProgramInfoLog(object, length, &written, log.data())
           : glGetShaderInfoLog(object, length, &written, log.data());
   log.resize(static_cast<std::size_t>(std::max(written, 0)));
-  while (!log.empty() && (log.back() == '\n' || log.back() == '\0')) log.pop_back();
-  return log;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < log.size();) {
+    const std::size_t end = std::min(log.find_first_of("\r\n", start), log.size());
+    std::string line = log.substr(start, end - start);
+    std::erase(line, '\0');
+    if (line.find_first_not_of(" \t") != std::string::npos) lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  if (lines.empty()) return "(no log)";
+  if (lines.size() == 1) return lines.front();
+  return lines.front() + " (" + std::to_string(lines.size() - 1) + " more lines)";
 }
 
 GLuint compile(const Context& context, StageFunction stage) {
@@ -77,7 +90,7 @@ GLuint compile(const Context& context, StageFunction stage) {
     const std::string log = infoLog(shader, false);
     glDeleteShader(shader);
     throw Error(std::string(stageName(function.stage)) + " function \"" + function.name + "\" of " +
-                stage.library.file + " does not compile:\n" + log);
+                stage.library.file + " does not compile: " + log);
   }
   context.label(GL_SHADER, shader, function.name);
   return shader;
@@ -128,7 +141,7 @@ LinkedProgram linkProgram(const Context& context, StageFunction vertex, StageFun
     const std::string log = infoLog(program, true);
     glDeleteProgram(program);
     throw Error("pipeline \"" + label + "\" (vertex \"" + vertex.function.name + "\", fragment \"" +
-                fragment.function.name + "\") does not link:\n" + log);
+                fragment.function.name + "\") does not link: " + log);
   }
   context.label(GL_PROGRAM, program, label);
   return {.program = program,
