@@ -40,25 +40,28 @@ bool floatNumber(const nlohmann::json& value, float& result) {
   return true;
 }
 
-// Every index names a vertex and every pose position (the first three floats of an entry) is
-// finite: the GPU would otherwise read past the poses or draw garbage.
+// Every index names a vertex, every colour (four floats a vertex) is finite and so is every pose
+// position (the first three floats of an entry): the GPU would otherwise read past the poses or
+// draw garbage.
 void checkEntries(std::string_view file, const SwimmerLayout& layout) {
   for (std::int64_t i = 0; i < layout.indexCount; ++i) {
     if (word(file, 4 + static_cast<std::size_t>(i)) >= layout.vertexCount) {
       throw TankError(tankMessage::swimmerModelIncomplete);
     }
   }
-  const std::int64_t poses = layout.frames * layout.vertexCount;
-  for (std::int64_t entry = 0; entry < poses; ++entry) {
-    const std::size_t first =
-        static_cast<std::size_t>(layout.poseOffset) / 4 + static_cast<std::size_t>(entry) * 4;
-    for (std::size_t lane = 0; lane < 3; ++lane) {
-      const std::uint32_t bits = word(file, first + lane);
-      float position = 0;
-      std::memcpy(&position, &bits, sizeof position);
-      if (!std::isfinite(position)) throw TankError(tankMessage::swimmerModelIncomplete);
+  // `lanes` finite floats from each of `entries` entries of four words from word `first` on.
+  const auto finite = [&](std::size_t first, std::int64_t entries, std::size_t lanes) {
+    for (std::int64_t entry = 0; entry < entries; ++entry) {
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        const std::uint32_t bits = word(file, first + static_cast<std::size_t>(entry) * 4 + lane);
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (!std::isfinite(value)) throw TankError(tankMessage::swimmerModelIncomplete);
+      }
     }
-  }
+  };
+  finite(static_cast<std::size_t>(layout.colorOffset) / 4, layout.vertexCount, 4);
+  finite(static_cast<std::size_t>(layout.poseOffset) / 4, layout.frames * layout.vertexCount, 3);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct SwimmerMesh : SwimmerLayout {
 // Checks a mesh file's bytes. Throws TankError("泳者模型不完整。") below 16 bytes, and
 // TankError("无法读取泳者动作。") when frames is 0 or the size is not exactly
 // poseOffset + 16 × frames × vertexCount (also when that size does not fit in 64 bits). An index
-// that is not below vertexCount, or a pose position that is not finite, throws
+// that is not below vertexCount, a colour or a pose position that is not finite, throws
 // TankError("泳者模型不完整。").
 SwimmerLayout swimmerLayout(std::string_view file);
 

@@ -71,13 +71,14 @@ TEST(SwimmerMeshFile, SizesAreCheckedExactlyAndWithoutOverflow) {
   EXPECT_EQ(layout.poseOffset, 60);
 }
 
-// Contents of a 2-vertex, 3-index, 1-frame mesh: indices must name a vertex and pose positions
-// (the first three floats of each pose entry; the fourth holds a packed normal) must be finite.
-TEST(SwimmerMeshFile, IndicesAndPosePositionsAreChecked) {
-  const auto mesh = [](std::array<std::uint32_t, 3> indices, std::size_t poseWord, float value) {
+// Contents of a 2-vertex, 3-index, 1-frame mesh: indices must name a vertex, colours (from byte
+// 28, four floats a vertex) and pose positions (from byte 60, the first three floats of each pose
+// entry; the fourth holds a packed normal) must be finite.
+TEST(SwimmerMeshFile, IndicesColoursAndPosePositionsAreChecked) {
+  const auto mesh = [](std::array<std::uint32_t, 3> indices, std::size_t byte, float value) {
     std::string bytes = meshFile(2, 3, 1, 76);
     std::memcpy(bytes.data() + 16, indices.data(), 12);
-    std::memcpy(bytes.data() + 60 + 4 * poseWord, &value, 4);
+    std::memcpy(bytes.data() + byte, &value, 4);
     return bytes;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -89,12 +90,15 @@ TEST(SwimmerMeshFile, IndicesAndPosePositionsAreChecked) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"indices 0 and 1, finite poses", mesh({0, 1, 1}, 0, 0.5f), "accepted"},
-      {"index equal to the vertex count", mesh({0, 2, 1}, 0, 0.5f), incomplete},
-      {"index 0xFFFFFFF0", mesh({0xFFFFFFF0, 0, 1}, 0, 0.5f), incomplete},
-      {"NaN x of the first pose", mesh({0, 1, 1}, 0, nan), incomplete},
-      {"infinite z of the second pose", mesh({0, 1, 1}, 6, -inf), incomplete},
-      {"NaN bits in the normal word", mesh({0, 1, 1}, 3, nan), "accepted"},
+      {"indices 0 and 1, finite poses", mesh({0, 1, 1}, 60, 0.5f), "accepted"},
+      {"index equal to the vertex count", mesh({0, 2, 1}, 60, 0.5f), incomplete},
+      {"index 0xFFFFFFF0", mesh({0xFFFFFFF0, 0, 1}, 60, 0.5f), incomplete},
+      {"NaN red of the first colour", mesh({0, 1, 1}, 28, nan), incomplete},
+      {"infinite alpha of the second colour", mesh({0, 1, 1}, 56, inf), incomplete},
+      {"a colour above 1", mesh({0, 1, 1}, 32, 2.5f), "accepted"},
+      {"NaN x of the first pose", mesh({0, 1, 1}, 60, nan), incomplete},
+      {"infinite z of the second pose", mesh({0, 1, 1}, 84, -inf), incomplete},
+      {"NaN bits in the normal word", mesh({0, 1, 1}, 72, nan), "accepted"},
   };
   for (const Case& test : cases) {
     EXPECT_EQ(failure([&] { swimmerLayout(test.bytes); }), test.expected) << test.name;
