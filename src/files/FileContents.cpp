@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
 #include <system_error>
 
 namespace ximo {
@@ -26,7 +28,7 @@ struct Descriptor {
 
 }  // namespace
 
-std::string readWholeFile(const std::filesystem::path& path) {
+std::string readWholeFile(const std::filesystem::path& path, std::size_t maxBytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail(errno, path);
   Descriptor descriptor{fd};
@@ -39,6 +41,12 @@ std::string readWholeFile(const std::filesystem::path& path) {
                             "无法读取文件 " + path.string() + "（不是普通文件）");
   }
 
+  if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+    const std::size_t kilobytes = (maxBytes + 1023) / 1024;
+    throw std::system_error(EFBIG, std::generic_category(),
+                            "无法读取文件 " + path.string() + "（文件过大，超过 " +
+                                std::to_string(kilobytes) + " KB）");
+  }
   std::string contents;
   if (info.st_size > 0) contents.reserve(static_cast<std::size_t>(info.st_size));
   char chunk[1 << 16];
@@ -50,6 +58,7 @@ std::string readWholeFile(const std::filesystem::path& path) {
       fail(errno, path);
     }
     contents.append(chunk, static_cast<std::size_t>(count));
+    if (contents.size() > maxBytes) fail(EFBIG, path);  // it grew while being read
   }
   return contents;
 }

@@ -32,7 +32,7 @@ namespace {
 
 std::string readImage(const std::filesystem::path& path) {
   try {
-    return readWholeFile(path);
+    return readWholeFile(path, fileLimit::image);
   } catch (const std::system_error& error) {
     throw Error(error.what());
   }

@@ -102,7 +102,7 @@ ShaderLibrarySource parseShaderLibrary(std::string_view text, std::string file) 
 ShaderLibrarySource readShaderLibrary(const std::filesystem::path& path) {
   std::string text;
   try {
-    text = readWholeFile(path);
+    text = readWholeFile(path, fileLimit::shaderLibrary);
   } catch (const std::system_error& error) {
     throw Error(error.what());
   }

@@ -47,7 +47,7 @@ QString detail(int error) {
 
 std::optional<QByteArray> fileBytes(const QString& path) {
   try {
-    const std::string bytes = readWholeFile(path.toStdString());
+    const std::string bytes = readWholeFile(path.toStdString(), fileLimit::settings);
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
   } catch (const std::system_error&) {
     return std::nullopt;

@@ -84,7 +84,7 @@ SwimmerLayout swimmerLayout(std::string_view file) {
 }
 
 SwimmerMesh readSwimmerMesh(const std::filesystem::path& file, gpu::Device& device) {
-  const std::string bytes = readWholeFile(file);
+  const std::string bytes = readWholeFile(file, fileLimit::swimmerMesh);
   SwimmerMesh mesh;
   static_cast<SwimmerLayout&>(mesh) = swimmerLayout(bytes);
   mesh.mesh = device.makeBuffer(bytes.data(), bytes.size(), file.filename().string());
@@ -117,7 +117,7 @@ HandTable decodeStrokeData(std::string_view text, std::int64_t frames) {
 }
 
 HandTable readStrokeData(const std::filesystem::path& file, std::int64_t frames) {
-  const std::string text = readWholeFile(file);
+  const std::string text = readWholeFile(file, fileLimit::strokeData);
   try {
     return decodeStrokeData(text, frames);
   } catch (const nlohmann::json::exception& error) {

@@ -114,6 +114,8 @@ TEST_F(KeepingTest, AFileThatCannotBeReadIsKeptAsideOrNeverReplaced) {
        },
        false, true, "无法读取，已另存为", &aside_, 0640},
       {"mode 000", mode(0), false, true, "无法读取，已另存为", &aside_, 0},
+      {"4 MB and more", [](const fs::path& file) { fs::resize_file(file, (4 << 20) + 1); }, false,
+       true, "无法读取，已另存为", &aside_, 0600},
       {"mode 000 in a folder that takes no new file",
        [](const fs::path& file) {
          fs::permissions(file, fs::perms(0));

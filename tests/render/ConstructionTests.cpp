@@ -1,7 +1,8 @@
 // Renderer construction: the first failing step is the one reported, with its message or the
-// backend's own error, and a repaired directory builds.
+// backend's own error (a resource file far too large among them), and a repaired directory builds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "RenderTestKit.h"
@@ -31,6 +32,13 @@ struct Case {
   bool platform = false;
 };
 
+// Breaks a resource by making it one byte more than `megabytes` (a sparse file, nothing written).
+std::function<void(RendererKit&)> oversized(const std::string& name, double megabytes) {
+  return [=](RendererKit& k) {
+    std::filesystem::resize_file(k.resources.path(name), std::uintmax_t(megabytes * (1 << 20)) + 1);
+  };
+}
+
 TEST(Construction, FirstFailureInStepOrder) {
   const Case cases[] = {
       {"no command queue", [](RendererKit& k) { k.device->failNext(Failure::commandQueue); },
@@ -53,11 +61,18 @@ TEST(Construction, FirstFailureInStepOrder) {
        "划水动作数据不完整。"},
       {"missing stroke data", [](RendererKit& k) { k.resources.remove("hands.json"); },
        "hands.json", true},
-      {"library lacking two functions",
+      // The particle pipeline is made before the spray pipeline, and looks up its vertex function
+      // before its fragment function.
+      {"library lacking the spray's vertex and the particles' fragment",
        [](RendererKit& k) {
          k.resources.writeLibraryWithout({"sprayVertex", "dropFragment"});
        },
-       "着色器库 Water.glsl 无法使用：", true},
+       "着色器库 Water.glsl 无法使用：shader library has no function named \"dropFragment\"", true},
+      {"library lacking both functions of the particles",
+       [](RendererKit& k) {
+         k.resources.writeLibraryWithout({"dropVertex", "dropFragment"});
+       },
+       "着色器库 Water.glsl 无法使用：shader library has no function named \"dropVertex\"", true},
       {"no depth state", [](RendererKit& k) { k.device->failNext(Failure::depthStencilState); },
        "无法创建深度缓冲状态。"},
       {"reef and a fish picture missing",
@@ -70,6 +85,13 @@ TEST(Construction, FirstFailureInStepOrder) {
        true},
       {"no shell buffer", [](RendererKit& k) { k.device->failNext(Failure::buffer, 1); },
        "无法创建鱼体网格。"},
+      // Files far larger than any the program ships are refused before they are read.
+      {"a swimmer mesh of 16 MB and more", oversized("crawl.bin", 16), "crawl.bin（文件过大", true},
+      {"stroke data of 256 KB and more", oversized("hands.json", 0.25), "hands.json（文件过大",
+       true},
+      {"a shader library of 256 KB and more", oversized("Water.glsl", 0.25), "Water.glsl（文件过大",
+       true},
+      {"a backdrop of 4 MB and more", oversized("stream.jpg", 4), "stream.jpg（文件过大", true},
       {"no resource directory",
        [](RendererKit& k) { std::filesystem::remove_all(k.resources.directory()); },
        "无法打开应用资源目录。"},
