@@ -1,10 +1,11 @@
 // Front end (plain records, no GPU calls).
-// Fish shell parts: kept grid lines per detail level, the triangles of each part, the part one
-// fish needs, and the runs of fish that share one.
+// Fish shell parts: kept grid lines per detail level, the triangles of each part, how far each
+// level strays from the full grid, the part one fish needs, and the runs of fish that share one.
 #include "render/FishDetail.h"
 
 #include <algorithm>
-#include <array>
+#include <cmath>
+#include <functional>
 
 namespace ximo {
 
@@ -45,6 +46,77 @@ int cells(int count, int step) {
   return static_cast<int>(keptLines(count, step).size()) - 1;
 }
 
+using GridFunction = std::function<float(int row, int column)>;
+
+// The largest difference, over the full grid's vertices, between f and its interpolation on the
+// triangles of a level's cells (each cell split from its top right to its bottom left corner,
+// as appendPart lays them).
+float interpolationError(int level, const GridFunction& f) {
+  const int step = 1 << level;
+  const std::vector<int> keptRows = keptLines(rows, step), keptColumns = keptLines(columns, step);
+  float worst = 0;
+  for (std::size_t r = 0; r + 1 < keptRows.size(); ++r) {
+    for (std::size_t c = 0; c + 1 < keptColumns.size(); ++c) {
+      const int top = keptRows[r], bottom = keptRows[r + 1];
+      const int left = keptColumns[c], right = keptColumns[c + 1];
+      const float topLeft = f(top, left), topRight = f(top, right);
+      const float bottomLeft = f(bottom, left), bottomRight = f(bottom, right);
+      for (int row = top; row <= bottom; ++row) {
+        for (int column = left; column <= right; ++column) {
+          const float s = static_cast<float>(column - left) / static_cast<float>(right - left);
+          const float t = static_cast<float>(row - top) / static_cast<float>(bottom - top);
+          const float flat = s + t <= 1.0f
+                                 ? topLeft + s * (topRight - topLeft) + t * (bottomLeft - topLeft)
+                                 : bottomRight + (1 - s) * (bottomLeft - bottomRight) +
+                                       (1 - t) * (topRight - bottomRight);
+          worst = std::max(worst, std::fabs(f(row, column) - flat));
+        }
+      }
+    }
+  }
+  return worst;
+}
+
+// The tail wave's terms of the fish vertex function, by column: the lateral bend, the shortening
+// it brings along the body and the sway up and down, over a cycle of tail phases.
+struct WaveErrors {
+  std::array<float, shellDetailLevels> lateral{}, forward{}, up{};
+};
+
+const WaveErrors& waveErrors() {
+  static const WaveErrors errors = [] {
+    WaveErrors table;
+    constexpr int phases = 64;
+    for (int i = 0; i < phases; ++i) {
+      const float phase = 2.0f * 3.14159265f * static_cast<float>(i) / phases;
+      const auto beat = [phase](int column, float scale) {
+        const float x = static_cast<float>(column) / static_cast<float>(columns - 1);
+        return scale * std::pow(1.0f - x, 1.85f) * std::sin(phase - 2.6f * (1.0f - x));
+      };
+      const GridFunction lateral = [&](int, int column) { return beat(column, 0.13f); };
+      const GridFunction forward = [&](int, int column) {
+        const float x = static_cast<float>(column) / static_cast<float>(columns - 1);
+        const float bend = beat(column, 0.13f);
+        return -0.35f * bend * bend / std::max(1.0f - x, 0.08f);
+      };
+      const GridFunction up = [&](int, int column) { return beat(column, 0.04f); };
+      for (int level = 1; level < shellDetailLevels; ++level) {
+        const auto at = static_cast<std::size_t>(level);
+        table.lateral[at] = std::max(table.lateral[at], interpolationError(level, lateral));
+        table.forward[at] = std::max(table.forward[at], interpolationError(level, forward));
+        table.up[at] = std::max(table.up[at], interpolationError(level, up));
+      }
+    }
+    return table;
+  }();
+  return errors;
+}
+
+float smoothstep(float edge0, float edge1, float x) {
+  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+  return t * t * (3 - 2 * t);
+}
+
 }  // namespace
 
 std::vector<std::uint16_t> shellDetailIndices() {
@@ -75,22 +147,47 @@ ShellRange shellDetailRange(ShellPart part) {
   return ranges[static_cast<std::size_t>(part.side * shellDetailLevels + part.level)];
 }
 
-ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels) {
-  const float width = std::max(widthPixels, 1.0f);
-  const float cellPixels = std::max(fish.body.z * width / static_cast<float>(columns - 1),
-                                    fish.body.w * width / aspect / static_cast<float>(rows - 1));
-  const int level = 4.0f * cellPixels <= 11.0f ? 2 : (2.0f * cellPixels <= 11.0f ? 1 : 0);
+ShellErrors shellErrors(std::span<const Float4> vertices) {
+  const GridFunction z = [&](int row, int column) {
+    return std::fabs(vertices[static_cast<std::size_t>(columns * row + column)].z);
+  };
+  ShellErrors errors;
+  for (int level = 1; level < shellDetailLevels; ++level) {
+    errors.bulge[static_cast<std::size_t>(level)] = interpolationError(level, z);
+  }
+  return errors;
+}
+
+ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels,
+                    const ShellErrors& errors) {
+  const float cosine = std::fabs(fish.motion.x), sine = std::fabs(fish.motion.z);
+  const float viewHeight = std::max(widthPixels, 1.0f) / aspect;  // pixels
+  const float length = fish.body.z * aspect;                      // view heights
+  const float bulge = smoothstep(0.0f, 0.25f, cosine);
+  const WaveErrors& wave = waveErrors();
+  int level = errors.coarsest;
+  for (; level > 0; --level) {
+    const auto at = static_cast<std::size_t>(level);
+    // The outline: the vertex function's terms that are not linear on the grid, each weighed
+    // as it reaches the screen (its rotation by the tilt keeps lengths).
+    const float outline =
+        viewHeight * (length * (cosine * wave.forward[at] +
+                                sine * (bulge * errors.bulge[at] + wave.lateral[at])) +
+                      fish.body.w * wave.up[at]);
+    const float shade = 0.9f * wave.lateral[at];
+    if (outline < 0.5f && shade < 1.0f / 255.0f) break;
+  }
   return {fish.motion.x < 0.0f ? 1 : 0, level};
 }
 
-std::vector<ShellRun> shellRuns(std::span<const FishInstance> fish, float aspect,
-                                float widthPixels) {
+std::vector<ShellRun> shellRuns(std::span<const FishInstance> fish, float aspect, float widthPixels,
+                                const ShellErrors& errors) {
   std::vector<ShellRun> runs;
   std::size_t start = 0;
   while (start < fish.size()) {
-    const ShellPart part = shellPart(fish[start], aspect, widthPixels);
+    const ShellPart part = shellPart(fish[start], aspect, widthPixels, errors);
     std::size_t end = start + 1;
-    while (end < fish.size() && shellPart(fish[end], aspect, widthPixels) == part) ++end;
+    while (end < fish.size() && shellPart(fish[end], aspect, widthPixels, errors) == part) ++end;
     runs.push_back({part, fish.subspan(start, end - start)});
     start = end;
   }

@@ -1,15 +1,18 @@
 // Front end (plain records, no GPU calls).
 // What of a fish shell one fish needs: only the side that faces the viewer, and only every 1st,
-// 2nd or 4th grid line, chosen by the size of a grid cell on screen so that coarse cells stay
-// within about 11 pixels. The renderer draws consecutive fish that need the same part with one
-// draw of that part's index range, so the far side and unneeded fine cells are never submitted.
+// 2nd or 4th grid line, the coarsest whose outline stays within half a pixel and whose shade
+// within a colour step of the full grid's for that fish. The renderer draws consecutive fish that
+// need the same part with one draw of that part's index range, so the far side and unneeded fine
+// cells are never submitted.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "contracts/Vectors.h"
 #include "simulation/AquariumSimulation.h"
 
 namespace ximo {
@@ -34,15 +37,32 @@ struct ShellRange {
 std::vector<std::uint16_t> shellDetailIndices();
 ShellRange shellDetailRange(ShellPart part);
 
-// The part a fish needs at the given aspect and drawable width in pixels.
-ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels);
+// How far a coarse level's triangles stray from the full grid's, at the full grid's vertices,
+// in one species' bulge (its half-thickness, in fish lengths); level 0 is exact. `coarsest` is the
+// coarsest level a fish may be given.
+struct ShellErrors {
+  std::array<float, shellDetailLevels> bulge{};
+  int coarsest = shellDetailLevels - 1;
+};
+
+// Every fish on the full grid (the picture coarse levels must match).
+inline constexpr ShellErrors fullGridOnly{.bulge = {}, .coarsest = 0};
+
+// `vertices` is a shell's first side (435 vertices, as fishShellMesh makes them).
+ShellErrors shellErrors(std::span<const Float4> vertices);
+
+// The part a fish needs at the given aspect and drawable width in pixels: the coarsest level
+// that moves no outline by half a pixel or more and no shade by a colour step (1/255). (The
+// texture follows the grid exactly, and the bulge's light is worked out per pixel.)
+ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels,
+                    const ShellErrors& errors);
 
 // Consecutive fish needing the same part, in the order given (which is the drawing order).
 struct ShellRun {
   ShellPart part;
   std::span<const FishInstance> fish;
 };
-std::vector<ShellRun> shellRuns(std::span<const FishInstance> fish, float aspect,
-                                float widthPixels);
+std::vector<ShellRun> shellRuns(std::span<const FishInstance> fish, float aspect, float widthPixels,
+                                const ShellErrors& errors);
 
 }  // namespace ximo

@@ -4,6 +4,7 @@
 // of the species is an instance of it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "contracts/Vectors.h"
 #include "gpu/Gpu.h"
 #include "model/Species.h"
+#include "render/FishDetail.h"
 
 namespace ximo {
 
@@ -30,6 +32,10 @@ struct FishShell {
   std::shared_ptr<gpu::Buffer> vertices;  // 870 × 16 bytes, vertex buffer 2 at offset 0
   std::shared_ptr<gpu::Buffer> indices;   // 4,704 × 2 bytes, 16-bit index buffer at offset 0
   int count = 0;                          // indices to draw: 4,704
+  ShellErrors errors;                     // how far each detail level strays from the full grid
+  // The body ellipse (centre x, y, radii x, y on the sheet) and the thickness the mesh swells
+  // by, for the fragment function's light on the bulge: fragment slot 2.
+  std::array<Float4, 2> relief{};
 };
 
 }  // namespace ximo

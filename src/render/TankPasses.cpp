@@ -26,8 +26,9 @@ void TankRenderer::encodeFish(gpu::RenderCommandEncoder& encoder, const FrameRec
     if (fish.empty()) continue;
     encoder.setRenderPipelineState(fin_);
     encoder.setFragmentTexture(texture->second, 0);
+    encoder.setFragmentBytes(shell->second.relief.data(), sizeof shell->second.relief, 2);
     bool first = true;
-    for (const ShellRun& run : shellRuns(fish, frame.aspect, frame.width)) {
+    for (const ShellRun& run : shellRuns(fish, frame.aspect, frame.width, shell->second.errors)) {
       encoder.setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
       if (first) {
         encoder.setDepthStencilState(depth_);

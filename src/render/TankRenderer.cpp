@@ -4,6 +4,7 @@
 #include "render/TankRenderer.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include "render/FishDetail.h"
 #include "render/GpuRecords.h"
@@ -90,6 +91,11 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
     fishTextures_.emplace(
         species,
         loader->newTexture(resources.resource(std::string(rawValue(species)) + ".png"), options));
+  }
+  // XIMO_FISH_DETAIL=full draws every fish on the full grid, the picture coarse levels must match.
+  if (const char* detail = std::getenv("XIMO_FISH_DETAIL");
+      detail && detail == std::string("full")) {
+    for (auto& [species, shell] : shells_) shell.errors = fullGridOnly;
   }
 }
 

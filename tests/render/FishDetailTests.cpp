@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "render/FishDetail.h"
@@ -76,42 +77,58 @@ TEST(FishDetail, RangesTileTheIndexBufferSideBySide) {
   EXPECT_EQ(shellDetailIndices().size(), 6216u);
 }
 
-FishInstance fishOf(float cosine, float length, float height) {
-  return {.body = {0.5f, 0.5f, length, height},
-          .motion = {cosine, 0.0f, 0.0f, 0.0f},
+FishInstance fishOf(float heading, float length) {
+  return {.body = {0.5f, 0.5f, length, length},
+          .motion = {std::cos(heading), 0.0f, std::sin(heading), 0.0f},
           .light = {1.0f, 0.0f, 0.0f, 0.0f}};
 }
 
-TEST(FishDetail, ThePartFollowsTheHeadingAndTheCellSizeOnScreen) {
-  // 1400 pixels wide at aspect 2: a cell is length × 50 or height × 50 pixels, the larger; cells
-  // up to 11 pixels at step 4 (2.75 each) or step 2 (5.5 each) are coarse enough.
+ShellErrors tetraErrors() {
+  const FishShellMesh mesh = fishShellMesh(Species::tetra);
+  return shellErrors(std::span(mesh.vertices).first(435));
+}
+
+TEST(FishDetail, CoarseLevelsStrayByTheirBulgeTheMoreTheFinerTheGrid) {
+  const ShellErrors errors = tetraErrors();
+  EXPECT_EQ(errors.bulge[0], 0.0f);
+  EXPECT_GT(errors.bulge[1], 0.01f);  // the bulge swells like a square root at the outline
+  EXPECT_GT(errors.bulge[2], errors.bulge[1]);
+  EXPECT_LT(errors.bulge[2], 0.097f);  // never more than the thickness
+}
+
+TEST(FishDetail, ThePartFollowsTheHeadingAndTheOutlinesErrorOnScreen) {
+  // 1400 pixels wide at aspect 2. Seen from the side only the tail wave strays, by less than half
+  // a pixel on every 4th line up to fish of about 0.3 of the view; turned, the bulge strays by
+  // some hundredths of the fish's length on screen.
   struct Case {
-    float cosine, length, height;
+    float heading, length;
     ShellPart part;
   };
   const Case cases[] = {
-      {1.0f, 0.054f, 0.02f, {0, 2}},  // 2.7 px cells: every 4th line
-      {1.0f, 0.056f, 0.02f, {0, 1}},  // 2.8 px: every 2nd line
-      {1.0f, 0.108f, 0.02f, {0, 1}},  // 5.4 px: still every 2nd
-      {1.0f, 0.112f, 0.02f, {0, 0}},  // 5.6 px: every line
-      {1.0f, 0.02f, 0.12f, {0, 0}},   // a tall fish is sized by its height
-      {-1.0f, 0.05f, 0.02f, {1, 2}},  // heading left shows the second side
-      {-0.01f, 0.3f, 0.3f, {1, 0}},   // almost edge-on, still left
-      {0.0f, 0.3f, 0.3f, {0, 0}},     // exactly edge-on counts as right
+      {0.0f, 0.3f, {0, 2}},      // side on, 420 px long: every 4th line
+      {3.14159f, 0.3f, {1, 2}},  // heading left shows the second side
+      {0.5f, 0.1f, {0, 0}},      // turned by 0.5 radians, 140 px long: the full grid
+      {0.5f, 0.005f, {0, 2}},    // the same turn, 7 px long: every 4th line
+      {2.0f, 0.1f, {1, 0}},      // turned beyond the viewer, heading left
   };
   for (const Case& c : cases) {
-    const ShellPart part = shellPart(fishOf(c.cosine, c.length, c.height), 2.0f, 1400.0f);
-    EXPECT_EQ(part, c.part) << c.cosine << " " << c.length << " " << c.height;
+    const FishInstance fish = fishOf(c.heading, c.length);
+    EXPECT_EQ(shellPart(fish, 2.0f, 1400.0f, tetraErrors()), c.part)
+        << c.heading << " " << c.length;
+    EXPECT_EQ(shellPart(fish, 2.0f, 1400.0f, fullGridOnly).level, 0);
   }
-  // The same fish in a drawable half as wide has half the cells' pixels.
-  EXPECT_EQ(shellPart(fishOf(1.0f, 0.108f, 0.02f), 2.0f, 700.0f), (ShellPart{0, 2}));
+  // A turn between the two: the finer level in a drawable twice as wide.
+  const FishInstance turned = fishOf(0.5f, 0.02f);
+  EXPECT_LT(shellPart(turned, 2.0f, 2800.0f, tetraErrors()).level,
+            shellPart(turned, 2.0f, 700.0f, tetraErrors()).level);
 }
 
 TEST(FishDetail, RunsGroupNeighboursAndKeepTheDrawingOrder) {
-  const std::vector<FishInstance> fish = {fishOf(1, 0.3f, 0.1f), fishOf(1, 0.3f, 0.1f),
-                                          fishOf(-1, 0.3f, 0.1f), fishOf(1, 0.3f, 0.1f),
-                                          fishOf(1, 0.05f, 0.02f)};
-  const std::vector<ShellRun> runs = shellRuns(fish, 2.0f, 1400.0f);
+  const ShellErrors errors = tetraErrors();
+  const std::vector<FishInstance> fish = {fishOf(0.5f, 0.1f), fishOf(0.5f, 0.1f),
+                                          fishOf(2.6f, 0.1f), fishOf(0.5f, 0.1f),
+                                          fishOf(0.5f, 0.005f)};
+  const std::vector<ShellRun> runs = shellRuns(fish, 2.0f, 1400.0f, errors);
   const std::vector<std::pair<ShellPart, std::size_t>> expected = {
       {{0, 0}, 2}, {{1, 0}, 1}, {{0, 0}, 1}, {{0, 2}, 1}};
   ASSERT_EQ(runs.size(), expected.size());
@@ -122,7 +139,7 @@ TEST(FishDetail, RunsGroupNeighboursAndKeepTheDrawingOrder) {
     EXPECT_EQ(runs[i].fish.data(), next) << i;
     next += runs[i].fish.size();
   }
-  EXPECT_TRUE(shellRuns({}, 2.0f, 1400.0f).empty());
+  EXPECT_TRUE(shellRuns({}, 2.0f, 1400.0f, errors).empty());
 }
 
 }  // namespace

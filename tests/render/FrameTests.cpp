@@ -11,6 +11,7 @@
 
 #include "RenderTestKit.h"
 #include "render/FishDetail.h"
+#include "render/FishShell.h"
 #include "render/GpuRecords.h"
 
 namespace ximo::testing {
@@ -128,8 +129,16 @@ TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
   std::set<int> levels;
   int drawn = 0, draws = 0;
   bool inFish = false;
+  ShellErrors errors;  // of the species being drawn
+  const std::string shellPrefix = "setVertexBuffer slot=2 buffer=";
   for (const auto& entry : kit.device->log().entries()) {
     if (entry.line.rfind("setPipeline ", 0) == 0) inFish = entry.line == "setPipeline fin";
+    if (inFish && entry.line.rfind(shellPrefix, 0) == 0) {
+      const std::string name = entry.line.substr(
+          shellPrefix.size(), entry.line.find(' ', shellPrefix.size()) - shellPrefix.size());
+      const FishShellMesh mesh = fishShellMesh(*fromRawValue<Species>(name));
+      errors = shellErrors(std::span(mesh.vertices).first(435));
+    }
     if (inFish && entry.line.rfind("setVertexBytes slot=1 ", 0) == 0) {
       pending.resize(entry.bytes.size() / sizeof(FishInstance));
       std::memcpy(pending.data(), entry.bytes.data(), entry.bytes.size());
@@ -139,10 +148,11 @@ TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
       continue;
     }
     ASSERT_FALSE(pending.empty());
-    const ShellRange range = shellDetailRange(shellPart(pending.front(), 2.0f, 1400.0f));
+    const ShellPart first = shellPart(pending.front(), 2.0f, 1400.0f, errors);
+    const ShellRange range = shellDetailRange(first);
     for (const FishInstance& fish : pending) {
-      const ShellPart part = shellPart(fish, 2.0f, 1400.0f);
-      EXPECT_EQ(part, shellPart(pending.front(), 2.0f, 1400.0f));
+      const ShellPart part = shellPart(fish, 2.0f, 1400.0f, errors);
+      EXPECT_EQ(part, first);
       levels.insert(part.level);
     }
     const std::string expected =

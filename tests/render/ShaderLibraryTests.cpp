@@ -292,9 +292,11 @@ class FishShaderTest : public ShaderLibraryTest {
     return render([&](gpu::RenderCommandEncoder& encoder) {
       encoder.setRenderPipelineState(state);
       encoder.setFragmentTexture(image_, 0);
+      encoder.setFragmentBytes(shell_->relief.data(), sizeof shell_->relief, 2);
       encoder.setDepthStencilState(depth_);
       encoder.setVertexBuffer(shell_->vertices, 0, 2);
-      for (const ShellRun& run : shellRuns(instances, float(width) / float(height), width)) {
+      for (const ShellRun& run :
+           shellRuns(instances, float(width) / float(height), width, shell_->errors)) {
         encoder.setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
         const ShellRange range = shellDetailRange(run.part);
         encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,

@@ -1,8 +1,11 @@
-// ximo_picture_diff REFERENCE CURRENT: for every PNG file in either folder, one line saying how
-// many of its pixels moved from the reference and by how much. Exits 0 when every picture is in
-// both folders with the same pixels, 1 when any moved or is missing, 2 on wrong usage.
+// ximo_picture_diff [--far-at-most SHARE] REFERENCE CURRENT: for every PNG file in either folder,
+// one line saying how many of its pixels moved from the reference and by how much. Exits 0 when
+// every picture is in both folders with the same pixels (or, with --far-at-most, with at most
+// that share of its pixels moved by more than 10 %), 1 when any moved or is missing, 2 on wrong
+// usage.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -28,8 +31,14 @@ std::set<std::string> pngNames(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  double farShare = -1;  // none: every pixel must match
+  if (argc == 5 && argv[1] == std::string("--far-at-most")) {
+    farShare = std::atof(argv[2]);
+    argv += 2;
+    argc -= 2;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s REFERENCE CURRENT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [--far-at-most SHARE] REFERENCE CURRENT\n", argv[0]);
     return 2;
   }
   const fs::path reference = argv[1], current = argv[2];
@@ -58,13 +67,22 @@ int main(int argc, char** argv) {
         account += ": " + std::to_string(before.width) + " × " + std::to_string(before.height) +
                    " → " + std::to_string(after.width) + " × " + std::to_string(after.height);
       }
-      same = same && difference.identical();
+      same = same && (farShare < 0 ? difference.identical()
+                                   : difference.sameSize &&
+                                         static_cast<double>(difference.movedFar) <=
+                                             farShare * static_cast<double>(difference.pixels));
     }
     if (!before.decoded() || !after.decoded()) same = false;
     std::printf("%-*s  %s\n", static_cast<int>(width), name.c_str(), account.c_str());
   }
-  std::printf(same ? "%zu pictures, every pixel as in the reference\n"
-                   : "%zu pictures, not all as in the reference\n",
-              names.size());
+  if (farShare < 0) {
+    std::printf(same ? "%zu pictures, every pixel as in the reference\n"
+                     : "%zu pictures, not all as in the reference\n",
+                names.size());
+  } else {
+    std::printf(same ? "%zu pictures, each within %g of its pixels moved by more than 10 %%\n"
+                     : "%zu pictures, not all within %g of their pixels moved by more than 10 %%\n",
+                names.size(), farShare);
+  }
   return same ? 0 : 1;
 }

@@ -295,9 +295,10 @@ void main() {
 
 #pragma function fishVertex vertex
 #pragma constant-slots 0 1 2
-layout(location = 0) out vec2 sheet;       // texture coordinates
-layout(location = 1) out float shade;      // light from above on the bulge
-layout(location = 2) flat out float haze;  // 0 near … 1 far
+layout(location = 0) out vec2 sheet;              // texture coordinates
+layout(location = 1) out float shade;             // light of the tail wave's bend
+layout(location = 2) flat out float haze;         // 0 near … 1 far
+layout(location = 3) flat out float sheetHeight;  // the sheet's height per unit of length
 
 const int columns = 29;
 const int rows = 15;
@@ -309,14 +310,13 @@ vec4 shellVertex(int side, int row, int column) {
   return slotVec4(2, uint(side * sideVertices + r * columns + c));
 }
 
-// The renderer draws only the side that faces the viewer, at the grid step that keeps coarse
-// cells within about 11 pixels; the vertex number carries both: 870 × level + 435 × side + the
-// grid vertex, with step 1 << level.
+// The renderer draws only the side that faces the viewer, at the coarsest grid step that stays
+// within half a pixel of the full grid; the vertex number carries both: 870 × level + 435 × side
+// + the grid vertex. A vertex is placed and lit the same at every level.
 void main() {
   int level = gl_VertexID / (2 * sideVertices);
   int index = gl_VertexID - level * 2 * sideVertices;
   int sideIndex = index / sideVertices;
-  int step = 1 << level;
   index -= sideIndex * sideVertices;
   int row = index / columns;
   int column = index % columns;
@@ -350,7 +350,11 @@ void main() {
   // facing the viewer, and the outline must not jump from one half of the body to the other.
   float side = (v.z * smoothstep(0.0, 0.25, abs(cosine)) + lateral) * length;
   vec2 screen = vec2((cosine * along - sine * side) * aspect, up * body.w);  // view heights
-  float toward = sine * along + cosine * side;                               // towards the viewer
+  // Towards the viewer, for the depth: the bend but not the bulge, so that a fish's depth is
+  // nearly flat (where two fish cross, one lies in front) and the same at every grid step; the
+  // drawn side lies a constant half-thickness out.
+  float sideSign = sideIndex == 0 ? 1.0 : -1.0;
+  float toward = sine * along + cosine * (0.05 * sideSign + lateral) * length;
 
   // Tilt: the slope turns the body about its centre, nose down for positive tilt.
   float slope = cosine < 0.0 ? -light.y : light.y;
@@ -358,30 +362,39 @@ void main() {
   screen = vec2(turn.x * screen.x - turn.y * screen.y, turn.y * screen.x + turn.x * screen.y);
   vec2 p = body.xy + vec2(screen.x / aspect, screen.y);
 
-  // Light from above on the bulge: the slope of the half-thickness across the rows.
-  float dzdy = (abs(shellVertex(sideIndex, row + step, column).z) -
-                abs(shellVertex(sideIndex, row - step, column).z)) /
-               (float(min(row + step, rows - 1) - max(row - step, 0)) / float(rows - 1));
-  float heightRatio = body.w / max(length * aspect, 1e-4);  // the sheet's height per unit length
-  float facing = -dzdy / max(heightRatio, 0.05);            // > 0 where the surface looks up
-  shade = 0.86 + 0.5 * facing / sqrt(1.0 + facing * facing) + 0.9 * lateral;
+  // The bulge's light is the fragment function's, so it does not depend on the grid step.
+  sheetHeight = body.w / max(length * aspect, 1e-4);
+  shade = 0.86 + 0.9 * lateral;
 
   float nearZ = 0.1 + 0.8 * (1.0 - light.x);  // nearer fish take smaller depth values
   gl_Position = clipFromTank(p, nearZ - 0.02 * toward / max(length, 1e-4));
 }
 
 #pragma function fishFragment fragment
-#pragma constant-slots 0
+#pragma constant-slots 0 2
 layout(location = 0) in vec2 sheet;
 layout(location = 1) in float shade;
 layout(location = 2) flat in float haze;
+layout(location = 3) flat in float sheetHeight;
 layout(location = 0) out vec4 colour;
+
+// The shell's half-thickness at a point of the sheet: slot 2 holds the species' body ellipse
+// (centre, radii) and its thickness, as the shell mesh swells.
+float bulge(vec2 at) {
+  vec4 ellipse = slotVec4(2, 0u);
+  vec2 d = (at - ellipse.xy) / ellipse.zw;
+  return slotFloat(2, 4u) * sqrt(max(1.0 - dot(d, d), 0.0));
+}
 
 void main() {
   vec4 texel = texture(ximoTexture0, sheet);
   if (texel.a < 0.06) discard;  // nothing of it reaches the depth buffer
   View v = view();
-  vec3 c = texel.rgb * shade;
+  // Light from above on the bulge: its slope across one grid row up and down.
+  const float row = 1.0 / 14.0;
+  float dzdy = (bulge(sheet + vec2(0.0, row)) - bulge(sheet - vec2(0.0, row))) / (2.0 * row);
+  float facing = -dzdy / max(sheetHeight, 0.05);  // > 0 where the surface looks up
+  vec3 c = texel.rgb * (shade + 0.5 * facing / sqrt(1.0 + facing * facing));
   vec3 water = waterColour(v.backdrop) * 1.15;
   c = mix(c, water, 0.12 + 0.38 * haze);
   c = mix(c, vec3(dot(c, vec3(0.3, 0.55, 0.15))), 0.18 * haze);
