@@ -554,14 +554,18 @@ void main() {
 
   float line = surfaceLine - surfaceHeight(tank.x);
   float below = (tank.y - line) / pixel;  // pixels under the surface
-  float thickness = 1.4 + 2.5 * strength;
+  // The foam line, the glow under it and the crown over it keep their size against the view: in
+  // a small view they shrink with it (the line to no less than about a pixel) instead of
+  // whitening the swimmer's head and back.
+  float small = clamp(v.heightPixels / 700.0, 0.4, 1.0);
+  float thickness = max((1.4 + 2.5 * strength) * small, min(1.4 + 2.5 * strength, 1.2));
   float foamLine = exp(-pow(below / thickness, 2.0));
-  float glow = below > 0.0 ? exp(-below / (5.0 + 9.0 * strength)) : 0.0;
+  float glow = below > 0.0 ? exp(-below / ((5.0 + 9.0 * strength) * small)) : 0.0;
   float sparkle = 0.65 + 0.35 * sin(tank.x * 2900.0 + v.time * 7.0) * sin(tank.x * 1300.0 - v.time * 5.0);
 
   // A low mound of white water over the origin while the wave is young.
   float crownX = (tank.x - origin) / (1.2 * width);
-  float crownHeight = 3.0 + 9.0 * strength;  // pixels
+  float crownHeight = (3.0 + 9.0 * strength) * small;  // pixels
   float rise = clamp(1.0 - (-below) / crownHeight - crownX * crownX, 0.0, 1.0);
   float crown = below < 0.0 ? rise * rise * exp2(-age * 9.0) : 0.0;
 
