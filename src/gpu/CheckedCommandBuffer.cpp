@@ -50,8 +50,9 @@ void CheckedCommandBuffer::complete() {
   for (auto& handler : handlers) handler(*this);
 }
 
-CheckedEncoder::CheckedEncoder(std::shared_ptr<CheckedCommandBuffer> commandBuffer)
-    : commandBuffer_(std::move(commandBuffer)) {}
+CheckedEncoder::CheckedEncoder(std::shared_ptr<CheckedCommandBuffer> commandBuffer,
+                               const RenderPassDescriptor& pass)
+    : commandBuffer_(std::move(commandBuffer)), passFormats_(attachmentFormats(pass)) {}
 
 CheckedEncoder::~CheckedEncoder() {
   if (open_) commandBuffer_->endEncoding();
@@ -59,6 +60,9 @@ CheckedEncoder::~CheckedEncoder() {
 
 void CheckedEncoder::setRenderPipelineState(const std::shared_ptr<RenderPipelineState>& pipeline) {
   if (!usable("setRenderPipelineState")) return;
+  if (pipeline) {
+    if (auto problem = checkPipelineFormats(*pipeline, passFormats_)) return report(*problem);
+  }
   if (!pipeline || !encodePipeline(pipeline)) {
     return report("setRenderPipelineState: not a pipeline of this backend");
   }

@@ -77,7 +77,9 @@ class CheckedEncoder : public RenderCommandEncoder {
   void endEncoding() final;
 
  protected:
-  explicit CheckedEncoder(std::shared_ptr<CheckedCommandBuffer> commandBuffer);
+  // For a pass that has passed checkRenderPass.
+  CheckedEncoder(std::shared_ptr<CheckedCommandBuffer> commandBuffer,
+                 const RenderPassDescriptor& pass);
 
   // The calls below have passed every rule. Those answering a bool answer false, and record
   // nothing, for an object of another backend; a null state, buffer or texture unbinds.
@@ -104,6 +106,7 @@ class CheckedEncoder : public RenderCommandEncoder {
   void setBytes(const char* call, bool fragment, const void* bytes, std::size_t length, int slot);
 
   std::shared_ptr<CheckedCommandBuffer> commandBuffer_;
+  AttachmentFormats passFormats_;  // a pipeline must have been made for these
   bool open_ = true;
   bool hasPipeline_ = false;
 };

@@ -35,6 +35,32 @@ Problem checkRenderPass(const RenderPassDescriptor& descriptor) {
   return std::nullopt;
 }
 
+AttachmentFormats attachmentFormats(const RenderPassDescriptor& descriptor) {
+  const auto& depth = descriptor.depth.texture;
+  return {.color = descriptor.color.texture->format(),
+          .depth = depth ? depth->format() : PixelFormat::invalid};
+}
+
+Problem checkPipelineFormats(const RenderPipelineState& pipeline, const AttachmentFormats& pass) {
+  const AttachmentFormats formats = pipeline.formats();
+  if (formats == pass) return std::nullopt;
+  const auto name = [](PixelFormat format) -> std::string {
+    switch (format) {
+      case PixelFormat::bgra8Unorm:
+        return "bgra8Unorm";
+      case PixelFormat::depth32Float:
+        return "depth32Float";
+      case PixelFormat::invalid:
+        break;
+    }
+    return "none";
+  };
+  const bool color = formats.color != pass.color;
+  return "setRenderPipelineState: pipeline " + pipeline.label() + " is for " +
+         (color ? "colour " + name(formats.color) : "depth " + name(formats.depth)) +
+         ", the pass has " + name(color ? pass.color : pass.depth);
+}
+
 Problem checkBytes(const char* call, std::size_t length, int slot) {
   if (auto problem = checkSlot(call, slot, bufferSlotCount)) return problem;
   if (length > maxInlineBytes) {

@@ -17,6 +17,10 @@ using Problem = std::optional<std::string>;
 
 // A bgra8Unorm colour texture, and optionally a depth32Float texture of the same size.
 Problem checkRenderPass(const RenderPassDescriptor& descriptor);
+// The formats of a valid pass's attachments.
+AttachmentFormats attachmentFormats(const RenderPassDescriptor& descriptor);
+// A pipeline draws only in passes with the attachment formats it was made for.
+Problem checkPipelineFormats(const RenderPipelineState& pipeline, const AttachmentFormats& pass);
 Problem checkBytes(const char* call, std::size_t length, int slot);
 // A null buffer unbinds the slot; otherwise the offset is a multiple of 4 inside the buffer.
 Problem checkBuffer(const char* call, const Buffer* buffer, std::size_t offset, int slot);

@@ -90,17 +90,27 @@ class Library {
   virtual std::shared_ptr<Function> makeFunction(const std::string& name) = 0;
 };
 
+// The pixel formats of a pass's attachments: colour attachment 0 and the depth attachment
+// (invalid: the pass has none).
+struct AttachmentFormats {
+  PixelFormat color = PixelFormat::bgra8Unorm;
+  PixelFormat depth = PixelFormat::invalid;
+  bool operator==(const AttachmentFormats&) const = default;
+};
+
 struct RenderPipelineDescriptor {
   std::string label;
   std::shared_ptr<Function> vertexFunction;
   std::shared_ptr<Function> fragmentFunction;
   BlendState blend;
+  AttachmentFormats formats;  // of every pass the pipeline draws in
 };
 
 class RenderPipelineState {
  public:
   virtual ~RenderPipelineState() = default;
   virtual const std::string& label() const = 0;
+  virtual AttachmentFormats formats() const = 0;
 };
 
 struct DepthStencilDescriptor {

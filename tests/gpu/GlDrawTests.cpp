@@ -22,7 +22,7 @@ void expectPixel(std::array<int, 4> bgra, Color rgba, const std::string& where) 
 }
 
 TEST_F(GlTest, ClearsAndReadsBackBgraWithTheTopRowFirst) {
-  const auto draw = pipeline("rect", "colour");
+  const auto draw = pipeline("rect", "colour", {}, withDepth);
   const Target frame = target(4, 4);
   render(frame,
          [&](RenderCommandEncoder& encoder) {
@@ -73,7 +73,7 @@ TEST_F(GlTest, DepthTestPassesNearerFragmentsAndNoStateNeitherTestsNorWrites) {
       {"no state does not test", {{0.2f, red, true}, {0.9f, green, false}}, green},
       {"no state does not write", {{0.5f, red, false}, {0.9f, green, true}}, green},
   };
-  const auto draw = pipeline("rect", "colour");
+  const auto draw = pipeline("rect", "colour", {}, withDepth);
   const auto depth = device_->makeDepthStencilState(
       {.compare = CompareFunction::less, .depthWriteEnabled = true, .label = "depth"});
   ASSERT_TRUE(depth);
@@ -192,16 +192,28 @@ TEST_F(GlTest, IndexedDrawsReadIndicesAndVerticesAtByteOffsets) {
 }
 
 TEST_F(GlTest, BrokenEncoderCallsEndInAnErrorStatus) {
-  const auto draw = pipeline("rect", "colour");
+  const auto draw = pipeline("rect", "colour", {}, withDepth);
   const std::vector<std::uint8_t> tooMuch(maxInlineBytes + 4);
-  const auto commandBuffer = render(target(2, 2), [&](RenderCommandEncoder& encoder) {
-    encoder.setRenderPipelineState(draw);
-    encoder.setVertexBytes(tooMuch.data(), tooMuch.size(), 1);
-  });
-  EXPECT_EQ(commandBuffer->status(), CommandBuffer::Status::error);
-  ASSERT_TRUE(commandBuffer->error());
-  EXPECT_NE(commandBuffer->error()->find("inline limit"), std::string::npos)
-      << *commandBuffer->error();
+  struct Case {
+    bool depth;  // whether the target has a depth texture
+    const char* error;
+    Encode encode;
+  };
+  for (const Case& test : {
+           Case{true, "setVertexBytes: 4100 bytes exceed the 4096-byte inline limit",
+                [&](RenderCommandEncoder& encoder) {
+                  encoder.setRenderPipelineState(draw);
+                  encoder.setVertexBytes(tooMuch.data(), tooMuch.size(), 1);
+                }},
+           Case{false,
+                "setRenderPipelineState: pipeline rect+colour is for depth depth32Float, "
+                "the pass has none",
+                [&](RenderCommandEncoder& encoder) { encoder.setRenderPipelineState(draw); }},
+       }) {
+    const auto commandBuffer = render(target(2, 2, test.depth), test.encode);
+    EXPECT_EQ(commandBuffer->status(), CommandBuffer::Status::error) << test.error;
+    EXPECT_EQ(commandBuffer->error(), test.error);
+  }
 }
 
 TEST_F(GlTest, EncodersAreRefusedForTargetsThatCannotBeDrawnInto) {

@@ -38,11 +38,11 @@ std::shared_ptr<Library> GlTest::library(const std::string& text) {
 }
 
 std::shared_ptr<RenderPipelineState> GlTest::pipeline(const std::string& vertex,
-                                                      const std::string& fragment,
-                                                      BlendState blend) {
+                                                      const std::string& fragment, BlendState blend,
+                                                      AttachmentFormats formats) {
   const auto functions = library();
   auto descriptor = pipelineOf(vertex + "+" + fragment, functions->makeFunction(vertex),
-                               functions->makeFunction(fragment));
+                               functions->makeFunction(fragment), formats);
   descriptor.blend = blend;
   return device_->makeRenderPipelineState(descriptor);
 }

@@ -21,6 +21,9 @@ namespace ximo::gpu::testing {
 
 using ximo::testing::pipelineOf;
 
+// The formats of a target with a depth texture.
+inline constexpr AttachmentFormats withDepth{.depth = PixelFormat::depth32Float};
+
 TextureDescriptor texture(int width, int height, std::uint32_t usage, const std::string& label,
                           PixelFormat format = PixelFormat::bgra8Unorm);
 // Colour attachment 0 cleared to `color` and stored.
@@ -38,8 +41,10 @@ class GlTest : public ::testing::Test {
 
   // TestLibrary.glsl (the shaders most tests draw with), or a library of the given text.
   std::shared_ptr<Library> library(const std::string& text = {});
+  // For targets without a depth texture unless `formats` says otherwise.
   std::shared_ptr<RenderPipelineState> pipeline(const std::string& vertex,
-                                                const std::string& fragment, BlendState blend = {});
+                                                const std::string& fragment, BlendState blend = {},
+                                                AttachmentFormats formats = {});
   Target target(int width, int height, bool depth = true);
   // One pass into the target, cleared to `clear` (and depth 1.0), committed and waited for.
   std::shared_ptr<CommandBuffer> render(const Target& target, const Encode& encode,

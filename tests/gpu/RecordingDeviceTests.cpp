@@ -34,10 +34,14 @@ class RecordingTest : public ::testing::Test {
     queue_ = device_.makeCommandQueue();
   }
 
-  std::shared_ptr<RenderPipelineState> fin() {
+  // A pipeline of the shader library's fish for passes with the formats given (by default, the
+  // test pass's).
+  std::shared_ptr<RenderPipelineState> fin(AttachmentFormats formats = {
+                                               .depth = PixelFormat::depth32Float}) {
     const auto library = device_.makeLibrary(directory_ / "Water.glsl");
     return device_.makeRenderPipelineState(pipelineOf("fin", library->makeFunction("fishVertex"),
-                                                      library->makeFunction("fishFragment")));
+                                                      library->makeFunction("fishFragment"),
+                                                      formats));
   }
 
   RenderPassDescriptor pass() {
@@ -228,6 +232,10 @@ TEST_F(RecordingTest, BrokenCallsAreLoggedAsErrorsAndFailTheCommandBuffer) {
          e.setRenderPipelineState(pipeline);
          e.drawIndexedPrimitives(PrimitiveType::triangle, 1, IndexType::uint16, buffer, 3);
        }},
+      {"error setRenderPipelineState: pipeline fin is for depth none, the pass has depth32Float",
+       [&](auto& e) { e.setRenderPipelineState(fin({})); }},
+      {"error setRenderPipelineState: pipeline fin is for colour none, the pass has bgra8Unorm",
+       [&](auto& e) { e.setRenderPipelineState(fin({.color = PixelFormat::invalid})); }},
       {"error setRenderPipelineState after endEncoding",
        [&](auto& e) {
          e.endEncoding();

@@ -1,4 +1,5 @@
-// The descriptor of a test pipeline from two functions, with no blending.
+// The descriptor of a test pipeline from two functions, with no blending, for passes with the
+// formats given (by default colour only).
 #pragma once
 
 #include <memory>
@@ -10,11 +11,13 @@ namespace ximo::testing {
 
 inline gpu::RenderPipelineDescriptor pipelineOf(const std::string& label,
                                                 std::shared_ptr<gpu::Function> vertex,
-                                                std::shared_ptr<gpu::Function> fragment) {
+                                                std::shared_ptr<gpu::Function> fragment,
+                                                gpu::AttachmentFormats formats = {}) {
   return {.label = label,
           .vertexFunction = std::move(vertex),
           .fragmentFunction = std::move(fragment),
-          .blend = {}};
+          .blend = {},
+          .formats = formats};
 }
 
 }  // namespace ximo::testing

@@ -12,8 +12,9 @@ namespace {
 
 class GlRenderCommandEncoder final : public CheckedEncoder {
  public:
-  explicit GlRenderCommandEncoder(std::shared_ptr<GlCommandBuffer> commandBuffer)
-      : CheckedEncoder(commandBuffer), commandBuffer_(*commandBuffer) {}
+  GlRenderCommandEncoder(std::shared_ptr<GlCommandBuffer> commandBuffer,
+                         const RenderPassDescriptor& pass)
+      : CheckedEncoder(commandBuffer, pass), commandBuffer_(*commandBuffer) {}
 
  private:
   bool encodePipeline(const std::shared_ptr<RenderPipelineState>& pipeline) override {
@@ -86,7 +87,7 @@ std::shared_ptr<RenderCommandEncoder> GlCommandBuffer::beginPass(
   auto depth = attachment(descriptor.depth.texture);
   if (!color || (descriptor.depth.texture && !depth)) return nullptr;
   passes_.push_back({std::move(color), std::move(depth), descriptor, {}});
-  return std::make_shared<GlRenderCommandEncoder>(self());
+  return std::make_shared<GlRenderCommandEncoder>(self(), descriptor);
 }
 
 std::size_t GlCommandBuffer::stageInline(const void* bytes, std::size_t length) {

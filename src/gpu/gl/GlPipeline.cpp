@@ -26,7 +26,10 @@ GLenum factor(BlendFactor value) {
 
 GlRenderPipelineState::GlRenderPipelineState(std::shared_ptr<Context> context,
                                              const RenderPipelineDescriptor& descriptor)
-    : context_(std::move(context)), label_(descriptor.label), blend_(descriptor.blend) {
+    : context_(std::move(context)),
+      label_(descriptor.label),
+      blend_(descriptor.blend),
+      formats_(descriptor.formats) {
   const SourceFunction& vertex =
       pipelineFunction(descriptor.vertexFunction, ShaderStage::vertex, label_);
   const SourceFunction& fragment =

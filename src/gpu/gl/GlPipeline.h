@@ -24,6 +24,7 @@ class GlRenderPipelineState final : public RenderPipelineState {
                         const RenderPipelineDescriptor& descriptor);
   ~GlRenderPipelineState() override;
   const std::string& label() const override { return label_; }
+  AttachmentFormats formats() const override { return formats_; }
 
   // Uses the program and sets blending in the current context.
   void apply() const;
@@ -34,6 +35,7 @@ class GlRenderPipelineState final : public RenderPipelineState {
   std::shared_ptr<Context> context_;
   std::string label_;
   BlendState blend_;
+  AttachmentFormats formats_;  // only checked: GL draws in any pass
   unsigned program_ = 0;
   int slotBase_[stageCount] = {-1, -1};      // uniform locations, vertex and fragment
   unsigned constantSlots_[stageCount] = {};  // bit s: slot s is a uniform block

@@ -81,11 +81,14 @@ class RecordingDepthStencilState final : public DepthStencilState {
 
 class RecordingPipeline final : public RenderPipelineState {
  public:
-  explicit RecordingPipeline(std::string label) : label_(std::move(label)) {}
+  RecordingPipeline(std::string label, AttachmentFormats formats)
+      : label_(std::move(label)), formats_(formats) {}
   const std::string& label() const override { return label_; }
+  AttachmentFormats formats() const override { return formats_; }
 
  private:
   std::string label_;
+  AttachmentFormats formats_;
 };
 
 class RecordingTextureLoader final : public TextureLoader {
@@ -155,8 +158,9 @@ namespace {
 
 class RecordingEncoder final : public CheckedEncoder {
  public:
-  explicit RecordingEncoder(std::shared_ptr<RecordingCommandBuffer> commandBuffer)
-      : CheckedEncoder(commandBuffer), log_(commandBuffer->log()) {}
+  RecordingEncoder(std::shared_ptr<RecordingCommandBuffer> commandBuffer,
+                   const RenderPassDescriptor& pass)
+      : CheckedEncoder(commandBuffer, pass), log_(commandBuffer->log()) {}
 
  private:
   bool encodePipeline(const std::shared_ptr<RenderPipelineState>& pipeline) override {
@@ -258,7 +262,7 @@ std::shared_ptr<RenderCommandEncoder> RecordingCommandBuffer::beginPass(
   if (descriptor.depth.texture && !renderTarget(descriptor.depth.texture)) return nullptr;
   if (state_->fails(Failure::renderCommandEncoder)) return nullptr;
   state_->log.add(passLine(descriptor));
-  return std::make_shared<RecordingEncoder>(self());
+  return std::make_shared<RecordingEncoder>(self(), descriptor);
 }
 
 void Log::add(std::string line, std::vector<std::byte> bytes) {
@@ -331,7 +335,7 @@ std::shared_ptr<RenderPipelineState> RecordingDevice::makeRenderPipelineState(
     const RenderPipelineDescriptor& descriptor) {
   pipelineFunction(descriptor.vertexFunction, ShaderStage::vertex, descriptor.label);
   pipelineFunction(descriptor.fragmentFunction, ShaderStage::fragment, descriptor.label);
-  return std::make_shared<RecordingPipeline>(descriptor.label);
+  return std::make_shared<RecordingPipeline>(descriptor.label, descriptor.formats);
 }
 
 std::shared_ptr<Library> RecordingDevice::makeLibrary(const std::filesystem::path& file) {
