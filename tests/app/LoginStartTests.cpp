@@ -111,6 +111,45 @@ TEST_F(LoginStartTest, FailuresSayWhatFailedAndChangeNothing) {
   ASSERT_TRUE(pathFailure);
 }
 
+// A link at the entry's name is replaced by the entry (and removed with it); what it points to,
+// there or not, is never written or removed.
+TEST_F(LoginStartTest, ALinkAtTheEntrysNameIsReplacedNeverFollowed) {
+  const QString program = QStringLiteral("/usr/bin/ximo");
+  ASSERT_TRUE(QDir().mkpath(config_.path() + QStringLiteral("/autostart")));
+  const struct {
+    const char* name;
+    QString target;
+    QByteArray targetBytes;  // what the target holds before; empty when there is none
+  } cases[] = {
+      {"a link to a file", config_.path() + QStringLiteral("/elsewhere"), "keep"},
+      {"a link to nothing", config_.path() + QStringLiteral("/not-there"), ""},
+  };
+  for (const auto& c : cases) {
+    if (!c.targetBytes.isEmpty()) {
+      QFile target(c.target);
+      ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+      target.write(c.targetBytes);
+    }
+    ASSERT_TRUE(QFile::link(c.target, entryPath())) << c.name;
+    EXPECT_EQ(setStartsAtLogin(true, program), std::nullopt) << c.name;
+    EXPECT_FALSE(QFileInfo(entryPath()).isSymLink()) << c.name;
+    EXPECT_EQ(contents(entryPath()), loginStartEntry(program).toUtf8()) << c.name;
+    EXPECT_EQ(QFileInfo::exists(c.target), !c.targetBytes.isEmpty()) << c.name;
+    EXPECT_EQ(contents(c.target), c.targetBytes) << c.name;
+
+    ASSERT_TRUE(QFile::remove(entryPath()));
+    ASSERT_TRUE(QFile::link(c.target, entryPath())) << c.name;
+    EXPECT_EQ(setStartsAtLogin(false, program), std::nullopt) << c.name;
+    EXPECT_FALSE(QFileInfo(entryPath()).isSymLink()) << c.name << ": the link is removed";
+    EXPECT_EQ(contents(c.target), c.targetBytes) << c.name;
+  }
+  EXPECT_EQ(QDir(config_.path() + QStringLiteral("/autostart"))
+                .entryList(QDir::Hidden | QDir::Files | QDir::System)
+                .size(),
+            0)
+      << "no temporary file is left";
+}
+
 TEST_F(LoginStartTest, TheMenuItemWritesRemovesAndShowsTheEntry) {
   const ScratchDomain domain("ximo-app-login-start-tests.");
   AquariumStore store(domain.open());

@@ -1,10 +1,14 @@
-// The autostart entry: where it lives, what it says, writing and removing it.
+// The autostart entry: where it lives, what it says, writing and removing it. The entry is written
+// to a temporary file beside it and renamed into place, so a link standing at its name is
+// replaced, never followed.
 #include "app/rules/LoginStart.h"
+
+#include <cstdio>
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace ximo {
 namespace {
@@ -51,16 +55,24 @@ QString loginStartEntry(const QString& program) {
 std::optional<QString> setStartsAtLogin(bool on, const QString& program) {
   const QString path = loginStartPath();
   if (!on) {
-    if (!QFileInfo::exists(path) || QFile::remove(path)) return std::nullopt;
+    const QFileInfo entry(path);
+    if ((!entry.exists() && !entry.isSymLink()) || QFile::remove(path)) return std::nullopt;
     return QStringLiteral("无法删除登录启动项 %1。").arg(path);
   }
   const QString entry = loginStartEntry(program);
   if (entry.isEmpty()) return QStringLiteral("程序路径 %1 无法写入登录启动项。").arg(program);
-  QSaveFile file(path);
-  if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
-      file.write(entry.toUtf8()) < 0 || !file.commit()) {
+  const QString folder = QFileInfo(path).path();
+  QTemporaryFile file(folder + QStringLiteral("/.ximo.desktop.XXXXXX"));
+  const QByteArray bytes = entry.toUtf8();
+  if (!QDir().mkpath(folder) || !file.open() || file.write(bytes) != bytes.size() ||
+      !file.flush() ||
+      !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                           QFile::ReadOther) ||
+      std::rename(QFile::encodeName(file.fileName()).constData(),
+                  QFile::encodeName(path).constData()) != 0) {
     return QStringLiteral("无法写入登录启动项 %1。").arg(path);
   }
+  file.setAutoRemove(false);  // it is the entry now
   return std::nullopt;
 }
 
