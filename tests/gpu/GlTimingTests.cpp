@@ -2,9 +2,9 @@
 // the completion handlers on the calling thread, positive and in commit order, and covering the
 // presenting of the frame.
 #include <chrono>
-#include <thread>
 
 #include "GlTestSupport.h"
+#include "gpu/gl/Gl.h"
 
 namespace ximo::gpu::testing {
 namespace {
@@ -45,11 +45,18 @@ class GlTimingTest : public GlTest {
   Target frame_;
 };
 
-// A drawable whose presenting takes a known time, like reading a frame back.
-struct SlowDrawable : Drawable {
+// A drawable that notes the GL clock (the timestamps' own) when it is presented.
+struct NotingDrawable : Drawable {
   std::shared_ptr<Texture> picture;
+  int presented = 0;
+  double presentedAt = 0;  // seconds
   std::shared_ptr<Texture> texture() override { return picture; }
-  void present() override { std::this_thread::sleep_for(std::chrono::milliseconds(40)); }
+  void present() override {
+    GLint64 now = 0;
+    glGetInteger64v(GL_TIMESTAMP, &now);
+    presentedAt = static_cast<double>(now) * 1e-9;
+    ++presented;
+  }
 };
 
 TEST_F(GlTimingTest, HandlersGetPositiveTimesInCommitOrder) {
@@ -77,7 +84,7 @@ TEST_F(GlTimingTest, TheFramesTimeIncludesPresentingIt) {
   RenderPassDescriptor pass;
   pass.color = clearing(target.color, {0, 0, 0, 1});
   commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
-  auto drawable = std::make_shared<SlowDrawable>();
+  auto drawable = std::make_shared<NotingDrawable>();
   drawable->picture = target.color;
   commandBuffer->presentDrawable(drawable);
   commandBuffer->addCompletedHandler([&times](CommandBuffer& done) {
@@ -88,7 +95,10 @@ TEST_F(GlTimingTest, TheFramesTimeIncludesPresentingIt) {
   commandBuffer->commit();
   commandBuffer->waitUntilCompleted();
   ASSERT_EQ(times.calls, 1);
-  EXPECT_GE(times.end - times.start, 0.04);
+  EXPECT_EQ(drawable->presented, 1);
+  // The end is stamped after the presenting, by the same clock.
+  EXPECT_GE(times.end, drawable->presentedAt);
+  EXPECT_GT(drawable->presentedAt, 0);
 }
 
 TEST_F(GlTimingTest, LaterCommandBuffersCompleteEarlierOnesWithoutWaiting) {
