@@ -1,6 +1,7 @@
 // The entry point: --help, --version and unknown options are answered at once; exactly
-// "--verify <directory>" runs the headless verify run; anything else starts the tank window (or
-// raises the tank that is already running).
+// "--verify <directory>" runs the headless verify run; "--screensaver" runs the tank as a
+// screensaver; anything else starts the tank window (or raises the tank that is
+// already running).
 #include <iostream>
 
 #include <QApplication>
@@ -8,21 +9,14 @@
 
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/ApplicationSetup.h"
+#include "app/modes/ModeLaunch.h"
 #include "app/platform/DisplayConnection.h"
 #include "app/platform/PlatformChoice.h"
 #include "app/rules/CommandLine.h"
 #include "app/session/SingleInstance.h"
-#include "render/TankError.h"
 #include "verify/Verify.h"
 
 namespace {
-
-QString failureMessage(const std::exception& error) {
-  if (const auto* tankError = dynamic_cast<const ximo::TankError*>(&error)) {
-    return QString::fromStdString(tankError->message());
-  }
-  return QString::fromUtf8(error.what());
-}
 
 int runTank(int argc, char** argv) {
   // Before anything else exists, the display included: a launch that loses the race hands over
@@ -57,7 +51,7 @@ int runTank(int argc, char** argv) {
     delegate.start();
   } catch (const std::exception& error) {
     // On standard error too, for a tank started from a terminal or a session log.
-    const QString message = failureMessage(error);
+    const QString message = ximo::failureMessage(error);
     std::cerr << message.toStdString() << '\n';
     QMessageBox::critical(nullptr, QStringLiteral("汐沫"), message);
     return 1;
@@ -72,5 +66,6 @@ int main(int argc, char** argv) {
   const ximo::Launch launch = ximo::chooseLaunch(std::vector<std::string>(argv, argv + argc));
   if (const auto status = ximo::answerCommandLine(launch, std::cout, std::cerr)) return *status;
   if (launch.mode == ximo::LaunchMode::verify) return ximo::runVerify(launch.argument);
+  if (launch.mode == ximo::LaunchMode::screensaver) return ximo::runScreensaver(argc, argv);
   return runTank(argc, argv);
 }

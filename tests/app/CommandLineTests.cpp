@@ -42,6 +42,15 @@ TEST(CommandLine, ChoosesTheLaunchTheArgumentsAskFor) {
       {{"ximo", "--verify", "a", "-x"}, LaunchMode::unknownOption, "-x"},
       {{"ximo", "-"}, LaunchMode::unknownOption, "-"},
       {{"ximo", "--Help"}, LaunchMode::unknownOption, "--Help"},
+      {{"ximo", "--screensaver"}, LaunchMode::screensaver, ""},
+      {{"ximo", "--screensaver", "--help"}, LaunchMode::help, ""},
+      // The screensaver's own options mean nothing to the other launches.
+      {{"ximo", "-root"}, LaunchMode::unknownOption, "-root"},
+      {{"ximo", "--screensaver", "-window-id"}, LaunchMode::unknownOption, "-window-id"},
+      {{"ximo", "--screensaver", "-window-id", "0xz1"},
+       LaunchMode::unknownOption,
+       "-window-id 0xz1"},
+      {{"ximo", "--screensaver", "-window"}, LaunchMode::unknownOption, "-window"},
   };
   for (const Case& c : cases) {
     std::string line;
@@ -51,6 +60,49 @@ TEST(CommandLine, ChoosesTheLaunchTheArgumentsAskFor) {
     EXPECT_EQ(launch.mode, c.mode);
     EXPECT_EQ(launch.argument, c.argument);
   }
+}
+
+TEST(CommandLine, ReadsTheScreensaverWindow) {
+  struct Case {
+    Args arguments;
+    std::optional<std::uint32_t> windowId;
+    bool root;
+  };
+  const Case cases[] = {
+      {{"ximo", "--screensaver"}, std::nullopt, false},
+      {{"ximo", "--screensaver", "-root"}, std::nullopt, true},
+      {{"ximo", "-root", "--screensaver"}, std::nullopt, true},
+      {{"ximo", "--screensaver", "-window-id", "4194311"}, 4194311, false},
+      {{"ximo", "--screensaver", "-window-id", "0x400007"}, 0x400007, false},
+      {{"ximo", "--screensaver", "-window-id", "0XFFFFFFFF"}, 0xFFFFFFFF, false},
+      {{"ximo", "-window-id", "0x1", "--screensaver", "-root"}, 1, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chooseLaunch(c.arguments).mode, LaunchMode::screensaver);
+    const ScreensaverWindow window = screensaverWindow(c.arguments);
+    EXPECT_EQ(window.windowId, c.windowId) << c.arguments.back();
+    EXPECT_EQ(window.root, c.root) << c.arguments.back();
+  }
+}
+
+TEST(CommandLine, ParsesWindowIdsAsXScreenSaverWritesThem) {
+  const std::pair<std::string, std::optional<std::uint32_t>> cases[] = {
+      {"0", 0},
+      {"123", 123},
+      {"0x1a", 0x1a},
+      {"0X1A", 0x1a},
+      {"4294967295", 0xFFFFFFFF},
+      {"4294967296", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"", std::nullopt},
+      {"0x", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {"12a", std::nullopt},
+      {" 12", std::nullopt},
+      {"1a", std::nullopt},
+  };
+  for (const auto& [text, id] : cases) EXPECT_EQ(parseWindowId(text), id) << '"' << text << '"';
 }
 
 TEST(CommandLine, AnswersHelpVersionAndUnknownOptions) {
@@ -77,7 +129,8 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptions) {
   EXPECT_EQ(answerCommandLine({LaunchMode::help, ""}, out, err), 0);
   EXPECT_TRUE(err.str().empty());
   EXPECT_TRUE(out.str().starts_with("用法：ximo [选项]\n"));
-  for (const char* option : {"--verify 目录", "--help", "--version"}) {
+  for (const char* option :
+       {"--verify 目录", "--screensaver", "-window-id", "-root", "--help", "--version"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
 }

@@ -34,17 +34,6 @@ const QRect screenArea(0, 0, 1440, 900);
 constexpr int widestTank = 1428;
 constexpr int narrowestTank = 420;
 
-// Polls `condition` until it holds or the timeout passes; answers whether it held.
-template <class Condition>
-bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    sleepFor(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
 // Where the settings panel of `size` belongs beside a tank at `tank`.
 QRect panelBeside(const QRect& tank, const QSize& size) {
   return settingsPanelGeometry(QRectF(tank), QSizeF(size), QRectF(screenArea)).toRect();

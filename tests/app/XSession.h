@@ -122,4 +122,15 @@ int distinctColours(const QImage& image);
 
 void sleepFor(std::chrono::milliseconds duration);
 
+// Polls `condition` until it holds or the timeout passes; answers whether it held.
+template <class Condition>
+bool waitUntil(Condition condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    sleepFor(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
 }  // namespace ximo::testing

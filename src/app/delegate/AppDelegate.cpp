@@ -5,8 +5,6 @@
 #include "app/delegate/AppDelegate.h"
 
 #include <QApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 
 #include "render/TankRenderer.h"
 #include "settings/SettingsPanel.h"
@@ -29,10 +27,10 @@ AppDelegate::~AppDelegate() {
   fullScreen_.reset();
   panelFollower_.reset();
   window_.reset();  // the canvas frees its textures in its own context
-  if (context_ && surface_) context_->makeCurrent(surface_.get());
+  if (rendererDevice_) rendererDevice_->makeCurrent();
   renderer_.reset();
   device_.reset();
-  if (context_) context_->doneCurrent();
+  rendererDevice_.reset();
 }
 
 std::function<void()> AppDelegate::weakly(void (AppDelegate::*method)()) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/canvas/RendererDevice.h"
 #include "app/canvas/TankCanvas.h"
 #include "app/chrome/TankCommands.h"
 #include "app/chrome/TankMenus.h"
@@ -24,8 +25,6 @@
 #include "app/window/AquariumWindow.h"
 #include "model/AquariumStore.h"
 
-class QOffscreenSurface;
-class QOpenGLContext;
 class QScreen;
 
 namespace ximo {
@@ -124,10 +123,9 @@ class AppDelegate : public QObject {
   std::unique_ptr<PowerMonitor> powerMonitor_;
   std::unique_ptr<QTimer> hoverTimer_;
 
-  // What the Qt shell adds: the launch GL context the renderer's device lives on, the menus, our
+  // What the Qt shell adds: the GL context the renderer's device lives on, the menus, our
   // titlebar, what was last applied to the window, and the frame saver.
-  std::unique_ptr<QOpenGLContext> context_;
-  std::unique_ptr<QOffscreenSurface> surface_;
+  std::unique_ptr<RendererDevice> rendererDevice_;
   std::shared_ptr<gpu::Device> device_;
   std::unique_ptr<TankMenus> menus_;
   TitlebarBand* band_ = nullptr;

@@ -6,8 +6,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
 #include <QScreen>
 
 #include "app/chrome/AppIcon.h"
@@ -15,8 +13,6 @@
 #include "app/rules/IdleMemory.h"
 #include "app/rules/Presentation.h"
 #include "app/rules/WindowGeometry.h"
-#include "gpu/gl/GlBackend.h"
-#include "render/TankError.h"
 #include "render/TankRenderer.h"
 
 namespace ximo {
@@ -33,24 +29,8 @@ QByteArray qtBytes(const Bytes& bytes) {
 }  // namespace
 
 void AppDelegate::makeDevice() {
-  // A context in the application's share group on an offscreen surface: the renderer's objects
-  // made here are visible in the canvas's own context.
-  context_ = std::make_unique<QOpenGLContext>();
-  context_->setShareContext(QOpenGLContext::globalShareContext());
-  context_->setFormat(QSurfaceFormat::defaultFormat());
-  if (!QOpenGLContext::globalShareContext() || !context_->create())
-    throw TankError(tankMessage::noGpu);
-  const QSurfaceFormat format = context_->format();
-  if (format.profile() != QSurfaceFormat::CoreProfile || format.version() < qMakePair(4, 3)) {
-    throw TankError(tankMessage::noGpu);
-  }
-  surface_ = std::make_unique<QOffscreenSurface>();
-  surface_->setFormat(format);
-  surface_->create();
-  if (!context_->makeCurrent(surface_.get())) throw TankError(tankMessage::noGpu);
-  device_ = gpu::gl::makeDeviceForCurrentContext(
-      [] { return static_cast<const void*>(QOpenGLContext::currentContext()); });
-  if (!device_) throw TankError(tankMessage::noGpu);
+  rendererDevice_ = std::make_unique<RendererDevice>();
+  device_ = rendererDevice_->device();
 }
 
 void AppDelegate::setupMenu() {
@@ -108,7 +88,7 @@ void AppDelegate::configureWindow() {
 void AppDelegate::makeCanvas() {
   powerMonitor_ = std::make_unique<PowerMonitor>();
   canvas_ = new TankCanvas(
-      device_, [this] { context_->makeCurrent(surface_.get()); },
+      device_, [this] { rendererDevice_->makeCurrent(); },
       [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); },
       presentationFor(device_->name()));
   QPointer<AppDelegate> self(this);

@@ -8,7 +8,16 @@
 #include <QSurfaceFormat>
 #include <QTranslator>
 
+#include "render/TankError.h"
+
 namespace ximo {
+
+QString failureMessage(const std::exception& error) {
+  if (const auto* tankError = dynamic_cast<const TankError*>(&error)) {
+    return QString::fromStdString(tankError->message());
+  }
+  return QString::fromUtf8(error.what());
+}
 
 void prepareApplication() {
   QSurfaceFormat format;

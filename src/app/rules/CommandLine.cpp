@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <string_view>
 
 namespace ximo {
@@ -14,6 +15,8 @@ constexpr std::string_view usage =
     "汐沫，放在桌面上的小鱼缸。不带选项时打开鱼缸窗口；鱼缸已经开着时把它带到前面。\n"
     "\n"
     "  --verify 目录   不开窗口，跑一遍校验脚本，把 13 张预览图写进该目录\n"
+    "  --screensaver   作为屏幕保护程序运行：画进 -window-id 窗口号 所指的窗口、\n"
+    "                  -root 所指的根窗口或 XSCREENSAVER_WINDOW 所指的窗口\n"
     "  --help          显示本说明\n"
     "  --version       显示版本号\n"
     "\n"
@@ -42,17 +45,49 @@ bool isVerifyWord(std::string_view argument) {
 
 }  // namespace
 
+std::optional<std::uint32_t> parseWindowId(const std::string& text) {
+  const bool hex = text.starts_with("0x") || text.starts_with("0X");
+  const char* first = text.data() + (hex ? 2 : 0);
+  const char* last = text.data() + text.size();
+  std::uint32_t id = 0;
+  const auto [end, error] = std::from_chars(first, last, id, hex ? 16 : 10);
+  if (first == last || error != std::errc() || end != last) return std::nullopt;
+  return id;
+}
+
+ScreensaverWindow screensaverWindow(const std::vector<std::string>& arguments) {
+  ScreensaverWindow window;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    if (arguments[i] == "-root") window.root = true;
+    if (arguments[i] == "-window-id" && i + 1 < arguments.size())
+      window.windowId = parseWindowId(arguments[++i]);
+  }
+  return window;
+}
+
 Launch chooseLaunch(const std::vector<std::string>& arguments) {
   if (arguments.size() == 3 && arguments[1] == "--verify")
     return {LaunchMode::verify, arguments[2]};
+  const auto has = [&arguments](std::string_view word) {
+    return std::find(arguments.begin() + 1, arguments.end(), word) != arguments.end();
+  };
+  const bool screensaver = has("--screensaver");
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--help") return {LaunchMode::help, {}};
     if (argument == "--version") return {LaunchMode::version, {}};
+    if (argument == "--screensaver") continue;
+    if (screensaver && argument == "-root") continue;
+    if (screensaver && argument == "-window-id" && i + 1 < arguments.size()) {
+      if (!parseWindowId(arguments[++i]))
+        return {LaunchMode::unknownOption, argument + " " + arguments[i]};
+      continue;
+    }
     if (argument.starts_with('-') && !isVerifyWord(argument) && !isQtOption(argument)) {
       return {LaunchMode::unknownOption, argument};
     }
   }
+  if (screensaver) return {LaunchMode::screensaver, {}};
   return {LaunchMode::tank, {}};
 }
 
@@ -69,6 +104,7 @@ std::optional<int> answerCommandLine(const Launch& launch, std::ostream& out, st
       return 2;
     case LaunchMode::tank:
     case LaunchMode::verify:
+    case LaunchMode::screensaver:
       break;
   }
   return std::nullopt;
