@@ -67,7 +67,8 @@ FishShell::FishShell(gpu::Device& device, Species species) {
   const FishShellMesh mesh = fishShellMesh(species);
   errors = shellErrors(std::span(mesh.vertices).first(sideVertices));
   const BodyEllipse body = bodyEllipse(species);
-  relief = {Float4{body.cx, body.cy, body.rx, body.ry}, Float4{thickness(species), 0, 0, 0}};
+  solidRelief = {Float4{body.cx, body.cy, body.rx, body.ry}, Float4{thickness(species), 0, 0, 0}};
+  rimRelief = {solidRelief[0], Float4{thickness(species), 1, 0, 0}};
   const std::string name(rawValue(species));
   vertices = device.makeBuffer(mesh.vertices.data(), mesh.vertices.size() * sizeof(Float4),
                                name + " shell vertices");

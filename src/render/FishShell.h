@@ -34,8 +34,9 @@ struct FishShell {
   int count = 0;                          // indices to draw: 4,704
   ShellErrors errors;                     // how far each detail level strays from the full grid
   // The body ellipse (centre x, y, radii x, y on the sheet) and the thickness the mesh swells
-  // by, for the fragment function's light on the bulge: fragment slot 2.
-  std::array<Float4, 2> relief{};
+  // by, for the fragment function's light on the bulge (fragment slot 2); the second record's y
+  // tells the solid parts' pass (0) from the rims' (1).
+  std::array<Float4, 2> solidRelief{}, rimRelief{};
 };
 
 }  // namespace ximo

@@ -1,8 +1,10 @@
 // Back end: the frame pass's draws, one function each, in the order the frame encodes them — the
 // scene's uniforms and surface field, the fish, the swimmer, the surface spray and the particles.
 #include <algorithm>
+#include <array>
+#include <vector>
 
-#include "render/FishDetail.h"
+#include "render/FishDraws.h"
 #include "render/TankRenderer.h"
 
 namespace ximo {
@@ -15,6 +17,15 @@ void TankRenderer::encodeScene(gpu::RenderCommandEncoder& encoder, const FrameRe
 
 void TankRenderer::encodeFish(gpu::RenderCommandEncoder& encoder, const FrameRecords& frame,
                               float dt) {
+  // Every species' fish of this frame in one array, since the simulation's span lasts only until
+  // its next call and both passes draw them all.
+  struct Kept {
+    std::shared_ptr<gpu::Texture> texture;
+    const FishShell* shell;
+    std::size_t start, count;
+  };
+  std::vector<Kept> kept;
+  frameFish_.clear();
   for (Species species : allSpecies) {
     const auto texture = fishTextures_.find(species);
     const auto shell = shells_.find(species);
@@ -24,24 +35,17 @@ void TankRenderer::encodeFish(gpu::RenderCommandEncoder& encoder, const FrameRec
     const std::span<const FishInstance> fish =
         simulation_->instances(species, frame.aspect, imageRatio, dt);
     if (fish.empty()) continue;
-    encoder.setRenderPipelineState(fin_);
-    encoder.setFragmentTexture(texture->second, 0);
-    encoder.setFragmentBytes(shell->second.relief.data(), sizeof shell->second.relief, 2);
-    bool first = true;
-    for (const ShellRun& run : shellRuns(fish, frame.aspect, frame.width, shell->second.errors)) {
-      encoder.setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
-      if (first) {
-        encoder.setDepthStencilState(depth_);
-        encoder.setVertexBuffer(shell->second.vertices, 0, 2);
-        first = false;
-      }
-      const ShellRange range = shellDetailRange(run.part);
-      encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
-                                    gpu::IndexType::uint16, detailIndices_, range.offset,
-                                    static_cast<int>(run.fish.size()));
-    }
+    kept.push_back({texture->second, &shell->second, frameFish_.size(), fish.size()});
+    frameFish_.insert(frameFish_.end(), fish.begin(), fish.end());
   }
-  encoder.setDepthStencilState(nullptr);
+  std::vector<FishDraw> draws;
+  for (const Kept& species : kept) {
+    draws.push_back(
+        {species.texture, species.shell,
+         std::span<const FishInstance>(frameFish_).subspan(species.start, species.count)});
+  }
+  encodeFishDraws(encoder, {fin_, depth_, depthTest_, detailIndices_}, draws, frame.aspect,
+                  frame.width);
 }
 
 void TankRenderer::encodeSwimmer(gpu::RenderCommandEncoder& encoder) {

@@ -74,6 +74,9 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
   depth_ = device_->makeDepthStencilState(
       {.compare = gpu::CompareFunction::less, .depthWriteEnabled = true, .label = "depth"});
   if (!depth_) throw TankError(tankMessage::depthStateFailed);
+  depthTest_ = device_->makeDepthStencilState(
+      {.compare = gpu::CompareFunction::less, .depthWriteEnabled = false, .label = "depth test"});
+  if (!depthTest_) throw TankError(tankMessage::depthStateFailed);
 
   const std::shared_ptr<gpu::TextureLoader> loader = device_->makeTextureLoader();
   const gpu::TextureLoaderOptions options{

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "gpu/Gpu.h"
 #include "model/AquariumStore.h"
@@ -81,7 +82,9 @@ class TankRenderer {
   std::shared_ptr<gpu::CommandQueue> queue_;
   std::unique_ptr<WaterPlate> plate_;
   std::shared_ptr<gpu::RenderPipelineState> fin_, skin_, particle_, spray_;
-  std::shared_ptr<gpu::DepthStencilState> depth_;
+  // Fish draw their solid parts with depth_, then their translucent rims with depthTest_.
+  std::shared_ptr<gpu::DepthStencilState> depth_, depthTest_;
+  std::vector<FishInstance> frameFish_;  // this frame's fish, every species, in drawing order
   std::shared_ptr<gpu::Texture> habitat_, stream_, reef_;
   std::map<Species, std::shared_ptr<gpu::Texture>> fishTextures_;
   std::map<Species, FishShell> shells_;

@@ -105,16 +105,17 @@ TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
   kit.view.draw(kit.renderer());
   const auto lines = kit.device->log().lines();
   EXPECT_EQ(countLines(lines, "setPipeline fin"), 1);
-  EXPECT_EQ(countLines(lines, "setVertexBuffer slot=2 buffer=angel shell vertices"), 1);
+  // The angel's shell, for its solid parts and for its rims.
+  EXPECT_EQ(countLines(lines, "setVertexBuffer slot=2 buffer=angel shell vertices"), 2);
   EXPECT_GE(countLines(lines, "drawIndexed"), 1);
   EXPECT_EQ(countLines(lines, "setFragmentTexture slot=0 texture=tetra.png"), 0);
   EXPECT_TRUE(kit.renderer().simulation().stock().at(Species::tetra).empty());
 }
 
-// Every fish of the frame is drawn exactly once, in the simulation's order, with the index range
-// of the side it shows and the detail its size on screen needs; neighbours needing the same part
-// share a draw.
-TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
+// Every fish of the frame is drawn exactly once in each of the two passes (solid parts, rims),
+// with the index range of the side it shows and the detail its size on screen needs; neighbours
+// needing the same part share a draw.
+TEST(Frame, EachFishIsDrawnOnceInEachPassWithThePartItNeeds) {
   RendererKit kit;
   kit.store.update([](Configuration& c) {
     c.counts = {{"tetra", 24}, {"angel", 24}, {"bannerfish", 9}};
@@ -163,7 +164,7 @@ TEST(Frame, EachFishIsDrawnOnceWithThePartItNeeds) {
     drawn += static_cast<int>(pending.size());
     ++draws;
   }
-  EXPECT_EQ(drawn, 57);
+  EXPECT_EQ(drawn, 2 * 57);
   EXPECT_LT(draws, drawn);       // neighbours share draws
   EXPECT_GE(levels.size(), 2u);  // the sizes on screen ask for more than one detail level
 }

@@ -16,6 +16,7 @@
 #include "gpu/Gpu.h"
 #include "gpu/gl/GlBackend.h"
 #include "render/FishDetail.h"
+#include "render/FishDraws.h"
 #include "render/FishShell.h"
 #include "render/GpuRecords.h"
 #include "render/PngWriter.h"
@@ -104,7 +105,7 @@ class ShaderLibraryTest : public ::testing::Test {
                                        .storage = gpu::StorageMode::private_,
                                        .label = "test depth"});
     gpu::RenderPassDescriptor pass;
-    pass.color = {.texture = color, .load = gpu::LoadAction::clear, .clearColor = {0, 0, 0, 1}};
+    pass.color = {.texture = color, .load = gpu::LoadAction::clear, .clearColor = clear_};
     pass.depth = {.texture = depth, .load = gpu::LoadAction::clear, .clearDepth = 1.0};
     auto commands = queue_->makeCommandBuffer();
     before(*commands);
@@ -139,6 +140,7 @@ class ShaderLibraryTest : public ::testing::Test {
   std::shared_ptr<gpu::Library> library_;
   std::shared_ptr<gpu::DepthStencilState> depth_;
   SceneUniforms uniforms_;
+  gpu::ClearColor clear_{0, 0, 0, 1};  // what the picture shows where nothing is drawn
   std::array<float, surfaceFieldCount> field_{};
 };
 
@@ -288,21 +290,19 @@ class FishShaderTest : public ShaderLibraryTest {
   }
 
   Picture fish(const std::vector<FishInstance>& instances) {
-    auto state = pipeline(tankPipeline(TankPipelineName::fin));
+    return draw({{image_, shell_.get(), instances}});
+  }
+
+  // The fish as the tank draws them: solid parts, then rims.
+  Picture draw(const std::vector<FishDraw>& draws) {
+    const FishPassStates states{
+        pipeline(tankPipeline(TankPipelineName::fin)), depth_,
+        device_->makeDepthStencilState({.compare = gpu::CompareFunction::less,
+                                        .depthWriteEnabled = false,
+                                        .label = "depth test"}),
+        detail_};
     return render([&](gpu::RenderCommandEncoder& encoder) {
-      encoder.setRenderPipelineState(state);
-      encoder.setFragmentTexture(image_, 0);
-      encoder.setFragmentBytes(shell_->relief.data(), sizeof shell_->relief, 2);
-      encoder.setDepthStencilState(depth_);
-      encoder.setVertexBuffer(shell_->vertices, 0, 2);
-      for (const ShellRun& run :
-           shellRuns(instances, float(width) / float(height), width, shell_->errors)) {
-        encoder.setVertexBytes(run.fish.data(), run.fish.size_bytes(), 1);
-        const ShellRange range = shellDetailRange(run.part);
-        encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
-                                      gpu::IndexType::uint16, detail_, range.offset,
-                                      int(run.fish.size()));
-      }
+      encodeFishDraws(encoder, states, draws, float(width) / float(height), width);
     });
   }
 
@@ -438,6 +438,52 @@ TEST_F(ShaderLibraryTest, SwimmerIsPlacedByThePoseProjectionAndBlendsFrames) {
   EXPECT_FALSE(lit(second, 0.5f, 0.62f));
   const Picture wrapping = draw(0.75f);
   EXPECT_TRUE(lit(wrapping, 0.54f, 0.62f));
+}
+
+// A guppy near the glass drawn before a yellow tang behind it, its tail over the tang's body:
+// where the tail's membrane is translucent the tang shows through it, not the water. A pixel is
+// under the rim where the guppy alone, over black and over white, shows that it lets some of the
+// background through; there the pair must not be nearer the water (black) than both the tang's
+// colour and the guppy's own.
+TEST_F(FishShaderTest, AFinsTranslucentRimNeverHidesAFishDrawnAfterIt) {
+  const std::filesystem::path resources(XIMO_RESOURCE_DIR);
+  const auto picture = [&](const char* name) {
+    return device_->makeTextureLoader()->newTexture(resources / name, {.generateMipmaps = true});
+  };
+  const FishShell guppyShell(*device_, Species::guppy), tangShell(*device_, Species::yellowTang);
+  const std::vector<FishInstance> guppy = {at(0.55f, 0.0f, 0.3f, 1.0f)};
+  const std::vector<FishInstance> tang = {at(0.42f, 0.0f, 0.3f, 0.5f)};
+  const FishDraw guppyDraw{picture("guppy.png"), &guppyShell, guppy};
+  const FishDraw tangDraw{picture("yellowTang.png"), &tangShell, tang};
+  const Picture both = draw({guppyDraw, tangDraw});
+  const Picture tangAlone = draw({tangDraw});
+  const Picture guppyOverBlack = draw({guppyDraw});
+  clear_ = {1, 1, 1, 1};
+  const Picture guppyOverWhite = draw({guppyDraw});
+
+  const auto distance = [](std::array<int, 3> a, std::array<int, 3> b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  };
+  int rim = 0, holes = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto black = guppyOverBlack.rgb(x, y), white = guppyOverWhite.rgb(x, y);
+      const int through = std::min({white[0] - black[0], white[1] - black[1], white[2] - black[2]});
+      const auto under = tangAlone.rgb(x, y);
+      // Some background shows through (but the guppy is there), and the tang is there.
+      if (through < 40 || through > 235 || distance(under, {0, 0, 0}) < 60) continue;
+      ++rim;
+      // The guppy's own colour there, unblended.
+      const float alpha = 1.0f - float(through) / 255.0f;
+      const std::array<int, 3> own = {int(float(black[0]) / alpha), int(float(black[1]) / alpha),
+                                      int(float(black[2]) / alpha)};
+      const auto pair = both.rgb(x, y);
+      const int water = distance(pair, {0, 0, 0});
+      if (water < distance(pair, under) && water < distance(pair, own)) ++holes;
+    }
+  }
+  EXPECT_GT(rim, 100);  // the tail's rim does lie over the tang
+  EXPECT_EQ(holes, 0) << "of " << rim << " rim pixels";
 }
 
 }  // namespace

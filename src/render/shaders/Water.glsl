@@ -386,9 +386,15 @@ float bulge(vec2 at) {
   return slotFloat(2, 4u) * sqrt(max(1.0 - dot(d, d), 0.0));
 }
 
+// Texels at least this opaque are the solid part of a fish and write depth; fainter ones (fin
+// rims, the outline's soft edge) are drawn in a second pass after every solid part and do not.
+// Slot 2's second record says which pass this is: y 0 the solid parts, 1 the rims.
+const float solid = 0.5;
+
 void main() {
   vec4 texel = texture(ximoTexture0, sheet);
-  if (texel.a < 0.06) discard;  // nothing of it reaches the depth buffer
+  bool rims = slotFloat(2, 5u) > 0.5;
+  if (texel.a < (rims ? 0.06 : solid) || (rims && texel.a >= solid)) discard;
   View v = view();
   // Light from above on the bulge: its slope across one grid row up and down.
   const float row = 1.0 / 14.0;
