@@ -9,6 +9,7 @@ namespace ximo {
 class ButtonPlate : public QWidget {
  public:
   static constexpr double radius = 9;
+  static constexpr int inset = 3;  // left and right of the buttons on it
 
   using QWidget::QWidget;
 

@@ -21,7 +21,7 @@ void TankTitlebar::install(TitlebarBand& band, const TankCommands& commands,
                            const AquariumStore& store) {
   auto* stack = new ButtonPlate;
   auto* layout = new QHBoxLayout(stack);
-  layout->setContentsMargins(inset, 0, inset, 0);
+  layout->setContentsMargins(ButtonPlate::inset, 0, ButtonPlate::inset, 0);
   layout->setSpacing(spacing);
 
   auto* feed = new TitlebarButton;
@@ -42,7 +42,8 @@ void TankTitlebar::install(TitlebarBand& band, const TankCommands& commands,
   };
   for (const Entry& entry : entries) {
     entry.button->setCheckable(entry.toggle);
-    entry.button->setFixedSize(entry.button == feed ? feedWidth : buttonWidth, buttonHeight);
+    entry.button->setFixedSize(entry.button == feed ? feedWidth : TitlebarButton::iconOnlyWidth,
+                               TitlebarButton::fixedHeight);
     QObject::connect(entry.button, &QAbstractButton::clicked, entry.button,
                      [command = entry.command] { run(command); });
     layout->addWidget(entry.button, 0, Qt::AlignVCenter);

@@ -13,8 +13,8 @@ namespace ximo {
 
 class TankTitlebar {
  public:
-  static constexpr int feedWidth = 56, buttonWidth = 32, buttonHeight = 26;
-  static constexpr int spacing = 2, inset = 3;
+  static constexpr int feedWidth = 56;  // the one button with a title
+  static constexpr int spacing = 2;
   static constexpr int accessoryExtraWidth = 8;  // the strip hugs the left of a wider view
 
   TankTitlebar();

@@ -4,7 +4,6 @@
 #include <QMouseEvent>
 
 #include "app/chrome/ButtonPlate.h"
-#include "app/chrome/TankTitlebar.h"
 #include "app/chrome/WindowDragHandle.h"
 
 namespace ximo {
@@ -25,10 +24,10 @@ TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
   connect(buttons_->button(WindowButton::Kind::zoom), &QAbstractButton::clicked, this,
           [command = commands.toggleFullScreen] { run(command); });
 
-  // The plate is as tall as the strip's, with the strip's inset around one strip-sized button.
-  const int inset = TankTitlebar::inset;
-  menuPlate_->setFixedSize(TankTitlebar::buttonWidth + 2 * inset, TankTitlebar::buttonHeight);
-  menuButton_->setFixedSize(TankTitlebar::buttonWidth, TankTitlebar::buttonHeight);
+  // The plate is as tall as the strip's, with the strip's inset around one icon-only button.
+  const int inset = ButtonPlate::inset;
+  menuPlate_->setFixedSize(TitlebarButton::iconOnlyWidth + 2 * inset, TitlebarButton::fixedHeight);
+  menuButton_->setFixedSize(TitlebarButton::iconOnlyWidth, TitlebarButton::fixedHeight);
   menuButton_->move(inset, 0);
   menuButton_->configure("line.3.horizontal", QStringLiteral("菜单"), false);
   menuButton_->setToolTip(QStringLiteral("菜单"));

@@ -13,6 +13,7 @@ class TitlebarButton : public QAbstractButton {
   Q_OBJECT
 
  public:
+  static constexpr int iconOnlyWidth = 32, fixedHeight = 26;  // points
   static constexpr double cornerRadius = 6;
   static constexpr double iconSize = 13;
 
