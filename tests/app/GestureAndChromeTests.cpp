@@ -2,27 +2,27 @@
 #include <gtest/gtest.h>
 
 #include "app/rules/ChromeRule.h"
-#include "app/rules/PointerGesture.h"
+#include "app/rules/ClickOrDrag.h"
 
 namespace ximo {
 namespace {
 
-TEST(PointerGesture, TwoPointsStillClickFurtherDrags) {
+TEST(ClickOrDrag, TwoPointsStillClickFurtherDrags) {
   struct Case {
     QPointF to;
     bool feeds;
   };
   for (const Case c : {Case{{102, 100}, true}, Case{{101.2, 101.6}, true},  // exactly 2 away
                        Case{{102.01, 100}, false}, Case{{100, 97.9}, false}}) {
-    PointerGesture gesture;
+    ClickOrDrag gesture;
     gesture.press({100, 100});
     EXPECT_EQ(gesture.move(c.to), !c.feeds) << c.to.x() << "," << c.to.y();
     EXPECT_EQ(gesture.release(), c.feeds) << c.to.x() << "," << c.to.y();
   }
 }
 
-TEST(PointerGesture, ADragStartsOnceAndTheNextPressStartsOver) {
-  PointerGesture gesture;
+TEST(ClickOrDrag, ADragStartsOnceAndTheNextPressStartsOver) {
+  ClickOrDrag gesture;
   gesture.press({0, 0});
   EXPECT_TRUE(gesture.move({10, 0}));
   EXPECT_FALSE(gesture.move({20, 0}));
@@ -51,10 +51,10 @@ TEST(Chrome, HidingMakesButtonsTransparentHidesTitleAndStrip) {
   const ChromeLook shown = chromeLook(true), hidden = chromeLook(false);
   EXPECT_FALSE(shown.stripHidden);
   EXPECT_TRUE(shown.titleVisible);
-  EXPECT_DOUBLE_EQ(shown.windowButtonOpacity, 1);
+  EXPECT_DOUBLE_EQ(shown.windowLightOpacity, 1);
   EXPECT_TRUE(hidden.stripHidden);
   EXPECT_FALSE(hidden.titleVisible);
-  EXPECT_DOUBLE_EQ(hidden.windowButtonOpacity, 0);
+  EXPECT_DOUBLE_EQ(hidden.windowLightOpacity, 0);
 }
 
 TEST(Chrome, FilterChecksOnlyWhenTheEventDisagreesWithTheChrome) {

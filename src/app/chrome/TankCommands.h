@@ -1,4 +1,4 @@
-// The commands of the tank that menus, titlebar buttons and window buttons send; the application
+// The commands of the tank that menus, titlebar buttons and window lights send; the application
 // delegate fills them in. Each is optional: an unset command does nothing.
 #pragma once
 

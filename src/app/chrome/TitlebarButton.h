@@ -1,5 +1,6 @@
-// One icon button of the titlebar strip: an icon tinted mint when its setting is on (white
-// otherwise), a faint mint background when on, an optional title after the icon, rounded corners.
+// One icon button of the titlebar (the strip's tank buttons, the menu button): an icon tinted
+// mint when its setting is on (white otherwise), a faint mint background when on, an optional
+// title after the icon, rounded corners.
 #pragma once
 
 #include <string>

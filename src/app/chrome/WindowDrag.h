@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/rules/PointerGesture.h"
+#include "app/rules/ClickOrDrag.h"
 
 namespace ximo {
 
@@ -27,7 +27,7 @@ class WindowDrag {
   bool release();
 
  private:
-  PointerGesture gesture_;
+  ClickOrDrag gesture_;
   QPointer<QWidget> movedByHand_;  // set only while we move the window ourselves
   QPoint pressOffset_;             // window position minus pointer position
 };

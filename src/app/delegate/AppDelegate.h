@@ -15,10 +15,10 @@
 
 #include "app/canvas/RendererDevice.h"
 #include "app/canvas/TankCanvas.h"
+#include "app/chrome/TankButtonStrip.h"
 #include "app/chrome/TankCommands.h"
 #include "app/chrome/TankMenus.h"
-#include "app/chrome/TankTitlebar.h"
-#include "app/chrome/TitlebarBand.h"
+#include "app/chrome/Titlebar.h"
 #include "app/delegate/FullScreenHandshake.h"
 #include "app/delegate/PanelFollower.h"
 #include "app/session/PowerMonitor.h"
@@ -112,7 +112,7 @@ class AppDelegate : public QObject {
   void saveFrame();
 
   AquariumStore store_;
-  TankTitlebar tankTitlebar_;
+  TankButtonStrip tankButtons_;
   bool chromeVisible_ = true;
   bool pointerMonitor_ = false;
   std::unique_ptr<AquariumWindow> window_;
@@ -128,7 +128,7 @@ class AppDelegate : public QObject {
   std::unique_ptr<RendererDevice> rendererDevice_;
   std::shared_ptr<gpu::Device> device_;
   std::unique_ptr<TankMenus> menus_;
-  TitlebarBand* band_ = nullptr;
+  Titlebar* titlebar_ = nullptr;
   bool floating_ = false;
   bool onAllDesktops_ = false;
   std::unique_ptr<PanelFollower> panelFollower_;

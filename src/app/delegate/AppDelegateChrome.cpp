@@ -26,10 +26,10 @@ void AppDelegate::updateChrome() {
   if (inside == chromeVisible_) return;
   chromeVisible_ = inside;
   const ChromeLook look = chromeLook(inside);
-  if (tankTitlebar_.view()) tankTitlebar_.view()->setHidden(look.stripHidden);
-  band_->title()->setVisible(look.titleVisible);
-  band_->menuPlate()->setHidden(look.stripHidden);
-  band_->windowButtons()->setOpacity(look.windowButtonOpacity);
+  if (tankButtons_.view()) tankButtons_.view()->setHidden(look.stripHidden);
+  titlebar_->title()->setVisible(look.titleVisible);
+  titlebar_->menuPlate()->setHidden(look.stripHidden);
+  titlebar_->windowLights()->setOpacity(look.windowLightOpacity);
 }
 
 void AppDelegate::refreshPlayback() {

@@ -112,14 +112,14 @@ void AppDelegate::makeCanvas() {
 }
 
 void AppDelegate::installTitlebar() {
-  band_ = new TitlebarBand(commands());
-  band_->setTitle(window_->windowTitle());
-  band_->setMenu(&menus_->popupMenu());
-  window_->content().setTitlebar(band_);
-  tankTitlebar_.install(*band_, commands(), store_);
+  titlebar_ = new Titlebar(commands());
+  titlebar_->setTitle(window_->windowTitle());
+  titlebar_->setMenu(&menus_->popupMenu());
+  window_->content().setTitlebar(titlebar_);
+  tankButtons_.install(*titlebar_, commands(), store_);
   if (!pinningSupported()) {
-    tankTitlebar_.pin().setEnabled(false);
-    tankTitlebar_.pin().setToolTip(pinningUnsupportedReason());
+    tankButtons_.pin().setEnabled(false);
+    tankButtons_.pin().setToolTip(pinningUnsupportedReason());
   }
 }
 

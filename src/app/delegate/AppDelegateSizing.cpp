@@ -18,7 +18,7 @@ QScreen* AppDelegate::screen() const {
 }
 
 void AppDelegate::applySettings() {
-  tankTitlebar_.refresh(store_);
+  tankButtons_.refresh(store_);
   if (!store_.isFullScreen()) {
     if (allDesktopsSupported())
       applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));

@@ -8,7 +8,7 @@ bool pointerOverTank(const QPointF& pointer, const QRectF& tankFrame, bool tankF
 }
 
 ChromeLook chromeLook(bool shown) {
-  return {.stripHidden = !shown, .titleVisible = shown, .windowButtonOpacity = shown ? 1.0 : 0.0};
+  return {.stripHidden = !shown, .titleVisible = shown, .windowLightOpacity = shown ? 1.0 : 0.0};
 }
 
 }  // namespace ximo

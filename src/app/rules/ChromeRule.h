@@ -1,4 +1,4 @@
-// When the tank shows its chrome (title, window buttons, titlebar strip) and what showing or
+// When the tank shows its chrome (title, window lights, titlebar strip) and what showing or
 // hiding sets: the chrome is shown only while the pointer is over the tank and the tank is the
 // frontmost window there.
 #pragma once
@@ -11,7 +11,7 @@ namespace ximo {
 struct ChromeLook {
   bool stripHidden;
   bool titleVisible;
-  double windowButtonOpacity;  // the buttons stay in place and clickable, only transparent
+  double windowLightOpacity;  // the lights stay in place and clickable, only transparent
 };
 
 bool pointerOverTank(const QPointF& pointer, const QRectF& tankFrame, bool tankFrontmostAtPointer);

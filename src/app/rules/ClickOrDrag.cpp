@@ -1,17 +1,17 @@
 // Press, drag and click on the canvas.
-#include "app/rules/PointerGesture.h"
+#include "app/rules/ClickOrDrag.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ximo {
 
-void PointerGesture::press(const QPointF& point) {
+void ClickOrDrag::press(const QPointF& point) {
   downPoint_ = point;
   dragged_ = false;
 }
 
-bool PointerGesture::move(const QPointF& point) {
+bool ClickOrDrag::move(const QPointF& point) {
   if (dragged_) return false;
   const QPointF d = point - downPoint_;
   if (std::hypot(d.x(), d.y()) <= dragThreshold) return false;

@@ -1,5 +1,5 @@
 // Building and refreshing the titlebar strip.
-#include "app/chrome/TankTitlebar.h"
+#include "app/chrome/TankButtonStrip.h"
 
 #include <QHBoxLayout>
 
@@ -7,18 +7,18 @@
 
 namespace ximo {
 
-TankTitlebar::TankTitlebar()
+TankButtonStrip::TankButtonStrip()
     : play_(new TitlebarButton), swimmer_(new TitlebarButton), pin_(new TitlebarButton) {}
 
-TankTitlebar::~TankTitlebar() {
+TankButtonStrip::~TankButtonStrip() {
   if (view_) return;  // installed: the strip owns the buttons
   delete play_;
   delete swimmer_;
   delete pin_;
 }
 
-void TankTitlebar::install(TitlebarBand& band, const TankCommands& commands,
-                           const AquariumStore& store) {
+void TankButtonStrip::install(Titlebar& titlebar, const TankCommands& commands,
+                              const AquariumStore& store) {
   auto* stack = new ButtonPlate;
   auto* layout = new QHBoxLayout(stack);
   layout->setContentsMargins(ButtonPlate::inset, 0, ButtonPlate::inset, 0);
@@ -56,10 +56,10 @@ void TankTitlebar::install(TitlebarBand& band, const TankCommands& commands,
   stack->setGeometry(0, 0, fitting.width(), fitting.height());
 
   refresh(store);
-  band.setAccessory(view_);
+  titlebar.setAccessory(view_);
 }
 
-void TankTitlebar::refresh(const AquariumStore& store) {
+void TankButtonStrip::refresh(const AquariumStore& store) {
   const Configuration& config = store.config();
   if (store.paused()) {
     play_->configure("play.fill", QStringLiteral("继续游动"), false);

@@ -12,31 +12,31 @@
 
 #include "app/chrome/TankCommands.h"
 #include "app/chrome/TitlebarButton.h"
-#include "app/chrome/WindowButtons.h"
+#include "app/chrome/WindowLights.h"
 
 namespace ximo {
 
-class TitlebarBand : public QWidget {
+class Titlebar : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int bandHeight = 28;
+  static constexpr int barHeight = 28;
   static constexpr int menuGap = 10;  // between the lights and the menu button
   static constexpr int titleGap = 8;  // the least room kept on each side of the title
 
-  explicit TitlebarBand(const TankCommands& commands, QWidget* parent = nullptr);
+  explicit Titlebar(const TankCommands& commands, QWidget* parent = nullptr);
 
-  // Puts a view at the right end, vertically centred; the band keeps it there on every resize.
+  // Puts a view at the right end, vertically centred; the titlebar keeps it there on every resize.
   void setAccessory(QWidget* accessory);
   // The menu the menu button pops up, below the button.
   void setMenu(QMenu* menu);
   QWidget* accessory() const { return accessory_; }
-  WindowButtons* windowButtons() const { return buttons_; }
+  WindowLights* windowLights() const { return buttons_; }
   // The menu button on its plate (hidden with the chrome).
   QWidget* menuPlate() const { return menuPlate_; }
   TitlebarButton* menuButton() const { return menuButton_; }
   QLabel* title() const { return title_; }
-  // Sets the title's text; the band centres it, or moves and elides it where the lights, the
+  // Sets the title's text; the titlebar centres it, or moves and elides it where the lights, the
   // menu button or the strip would cover it.
   void setTitle(const QString& title);
 
@@ -49,7 +49,7 @@ class TitlebarBand : public QWidget {
   void popUpMenu();
 
   std::function<void()> openSettings_;
-  WindowButtons* buttons_;
+  WindowLights* buttons_;
   QWidget* menuPlate_;
   TitlebarButton* menuButton_;
   QLabel* title_;

@@ -1,5 +1,5 @@
 // The three window lights and their symbols.
-#include "app/chrome/WindowButtons.h"
+#include "app/chrome/WindowLights.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -8,43 +8,43 @@ namespace ximo {
 
 namespace {
 
-QColor lightColour(WindowButton::Kind kind) {
+QColor lightColour(WindowLight::Kind kind) {
   switch (kind) {
-    case WindowButton::Kind::close:
+    case WindowLight::Kind::close:
       return QColor(0xff, 0x5f, 0x57);
-    case WindowButton::Kind::minimize:
+    case WindowLight::Kind::minimize:
       return QColor(0xfe, 0xbc, 0x2e);
-    case WindowButton::Kind::zoom:
+    case WindowLight::Kind::zoom:
       return QColor(0x28, 0xc8, 0x40);
   }
   return {};
 }
 
-QString buttonName(WindowButton::Kind kind) {
+QString buttonName(WindowLight::Kind kind) {
   switch (kind) {
-    case WindowButton::Kind::close:
+    case WindowLight::Kind::close:
       return QStringLiteral("关闭");
-    case WindowButton::Kind::minimize:
+    case WindowLight::Kind::minimize:
       return QStringLiteral("最小化");
-    case WindowButton::Kind::zoom:
+    case WindowLight::Kind::zoom:
       return QStringLiteral("全屏");
   }
   return {};
 }
 
 // The symbol on a light, drawn in a 12-point box centred on the origin.
-void paintSymbol(QPainter& painter, WindowButton::Kind kind) {
+void paintSymbol(QPainter& painter, WindowLight::Kind kind) {
   QPen pen(QColor(0, 0, 0, 150), 1.2, Qt::SolidLine, Qt::RoundCap);
   painter.setPen(pen);
   switch (kind) {
-    case WindowButton::Kind::close:
+    case WindowLight::Kind::close:
       painter.drawLine(QPointF(-2.6, -2.6), QPointF(2.6, 2.6));
       painter.drawLine(QPointF(-2.6, 2.6), QPointF(2.6, -2.6));
       break;
-    case WindowButton::Kind::minimize:
+    case WindowLight::Kind::minimize:
       painter.drawLine(QPointF(-3, 0), QPointF(3, 0));
       break;
-    case WindowButton::Kind::zoom: {
+    case WindowLight::Kind::zoom: {
       // Two triangles pointing apart: full screen.
       painter.setPen(Qt::NoPen);
       painter.setBrush(QColor(0, 0, 0, 150));
@@ -65,15 +65,15 @@ void paintSymbol(QPainter& painter, WindowButton::Kind kind) {
 
 }  // namespace
 
-WindowButton::WindowButton(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
+WindowLight::WindowLight(Kind kind, QWidget* parent) : QAbstractButton(parent), kind_(kind) {
   setFixedSize(diameter, diameter);
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::ArrowCursor);
   setAccessibleName(buttonName(kind));
 }
 
-void WindowButton::paintEvent(QPaintEvent*) {
-  auto* group = qobject_cast<WindowButtons*>(parentWidget());
+void WindowLight::paintEvent(QPaintEvent*) {
+  auto* group = qobject_cast<WindowLights*>(parentWidget());
   const double opacity = group ? group->opacity() : 1;
   if (opacity <= 0) return;
   QPainter painter(this);
@@ -90,34 +90,34 @@ void WindowButton::paintEvent(QPaintEvent*) {
   }
 }
 
-WindowButtons::WindowButtons(QWidget* parent) : QWidget(parent) {
-  const WindowButton::Kind kinds[] = {WindowButton::Kind::close, WindowButton::Kind::minimize,
-                                      WindowButton::Kind::zoom};
+WindowLights::WindowLights(QWidget* parent) : QWidget(parent) {
+  const WindowLight::Kind kinds[] = {WindowLight::Kind::close, WindowLight::Kind::minimize,
+                                     WindowLight::Kind::zoom};
   for (int i = 0; i < 3; ++i) {
-    buttons_[i] = new WindowButton(kinds[i], this);
-    buttons_[i]->move(i * (WindowButton::diameter + spacing), 0);
+    buttons_[i] = new WindowLight(kinds[i], this);
+    buttons_[i]->move(i * (WindowLight::diameter + spacing), 0);
   }
-  setFixedSize(3 * WindowButton::diameter + 2 * spacing, WindowButton::diameter);
+  setFixedSize(3 * WindowLight::diameter + 2 * spacing, WindowLight::diameter);
 }
 
-WindowButton* WindowButtons::button(WindowButton::Kind kind) const {
+WindowLight* WindowLights::button(WindowLight::Kind kind) const {
   return buttons_[static_cast<int>(kind)];
 }
 
-void WindowButtons::setOpacity(double opacity) {
+void WindowLights::setOpacity(double opacity) {
   opacity_ = opacity;
-  for (WindowButton* button : buttons_) button->update();
+  for (WindowLight* button : buttons_) button->update();
 }
 
-void WindowButtons::enterEvent(QEnterEvent* event) {
+void WindowLights::enterEvent(QEnterEvent* event) {
   hovered_ = true;
-  for (WindowButton* button : buttons_) button->update();
+  for (WindowLight* button : buttons_) button->update();
   QWidget::enterEvent(event);
 }
 
-void WindowButtons::leaveEvent(QEvent* event) {
+void WindowLights::leaveEvent(QEvent* event) {
   hovered_ = false;
-  for (WindowButton* button : buttons_) button->update();
+  for (WindowLight* button : buttons_) button->update();
   QWidget::leaveEvent(event);
 }
 

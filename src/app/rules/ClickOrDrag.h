@@ -6,7 +6,7 @@
 
 namespace ximo {
 
-class PointerGesture {
+class ClickOrDrag {
  public:
   static constexpr double dragThreshold = 2;  // points
 

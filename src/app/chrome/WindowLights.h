@@ -1,5 +1,5 @@
-// The close, minimize and zoom buttons at the titlebar's left: three round lights drawn by us,
-// showing their symbols while the pointer is over the group. Hiding the chrome makes them
+// The window lights at the titlebar's left: close, minimize and zoom, three round buttons drawn
+// by us, showing their symbols while the pointer is over the group. Hiding the chrome makes them
 // transparent; they stay in place and clickable.
 #pragma once
 
@@ -8,14 +8,14 @@
 
 namespace ximo {
 
-class WindowButton : public QAbstractButton {
+class WindowLight : public QAbstractButton {
   Q_OBJECT
 
  public:
   enum class Kind { close, minimize, zoom };
   static constexpr int diameter = 12;
 
-  WindowButton(Kind kind, QWidget* parent);
+  WindowLight(Kind kind, QWidget* parent);
   Kind kind() const { return kind_; }
 
  protected:
@@ -25,15 +25,15 @@ class WindowButton : public QAbstractButton {
   Kind kind_;
 };
 
-class WindowButtons : public QWidget {
+class WindowLights : public QWidget {
   Q_OBJECT
 
  public:
   static constexpr int spacing = 8;  // between two lights
 
-  explicit WindowButtons(QWidget* parent = nullptr);
+  explicit WindowLights(QWidget* parent = nullptr);
 
-  WindowButton* button(WindowButton::Kind kind) const;
+  WindowLight* button(WindowLight::Kind kind) const;
   void setOpacity(double opacity);
   double opacity() const { return opacity_; }
   bool symbolsShown() const { return hovered_; }
@@ -43,7 +43,7 @@ class WindowButtons : public QWidget {
   void leaveEvent(QEvent* event) override;
 
  private:
-  WindowButton* buttons_[3];
+  WindowLight* buttons_[3];
   double opacity_ = 1;
   bool hovered_ = false;
 };

@@ -1,5 +1,5 @@
 // Layout, menu button and window moving of the tank's titlebar.
-#include "app/chrome/TitlebarBand.h"
+#include "app/chrome/Titlebar.h"
 
 #include <QMouseEvent>
 
@@ -8,20 +8,20 @@
 
 namespace ximo {
 
-TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
+Titlebar::Titlebar(const TankCommands& commands, QWidget* parent)
     : QWidget(parent),
       openSettings_(commands.settings),
-      buttons_(new WindowButtons(this)),
+      buttons_(new WindowLights(this)),
       menuPlate_(new ButtonPlate(this)),
       menuButton_(new TitlebarButton(menuPlate_)),
       title_(new QLabel(this)) {
-  setFixedHeight(bandHeight);
+  setFixedHeight(barHeight);
   new WindowDragHandle(this);
-  connect(buttons_->button(WindowButton::Kind::close), &QAbstractButton::clicked, this,
+  connect(buttons_->button(WindowLight::Kind::close), &QAbstractButton::clicked, this,
           [command = commands.close] { run(command); });
-  connect(buttons_->button(WindowButton::Kind::minimize), &QAbstractButton::clicked, this,
+  connect(buttons_->button(WindowLight::Kind::minimize), &QAbstractButton::clicked, this,
           [command = commands.hide] { run(command); });
-  connect(buttons_->button(WindowButton::Kind::zoom), &QAbstractButton::clicked, this,
+  connect(buttons_->button(WindowLight::Kind::zoom), &QAbstractButton::clicked, this,
           [command = commands.toggleFullScreen] { run(command); });
 
   // The plate is as tall as the strip's, with the strip's inset around one icon-only button.
@@ -31,7 +31,7 @@ TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
   menuButton_->move(inset, 0);
   menuButton_->configure("line.3.horizontal", QStringLiteral("菜单"), false);
   menuButton_->setToolTip(QStringLiteral("菜单"));
-  connect(menuButton_, &QAbstractButton::clicked, this, &TitlebarBand::popUpMenu);
+  connect(menuButton_, &QAbstractButton::clicked, this, &Titlebar::popUpMenu);
 
   QFont font = title_->font();
   font.setPixelSize(13);
@@ -43,44 +43,44 @@ TitlebarBand::TitlebarBand(const TankCommands& commands, QWidget* parent)
   title_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void TitlebarBand::setAccessory(QWidget* accessory) {
+void Titlebar::setAccessory(QWidget* accessory) {
   accessory_ = accessory;
   accessory_->setParent(this);
   accessory_->show();
   layoutChildren();
 }
 
-void TitlebarBand::setMenu(QMenu* menu) {
+void Titlebar::setMenu(QMenu* menu) {
   menu_ = menu;
 }
 
-void TitlebarBand::setTitle(const QString& title) {
+void Titlebar::setTitle(const QString& title) {
   fullTitle_ = title;
   layoutChildren();
 }
 
-void TitlebarBand::popUpMenu() {
+void Titlebar::popUpMenu() {
   if (menu_) menu_->popup(menuPlate_->mapToGlobal(QPoint(0, menuPlate_->height() + 2)));
 }
 
-void TitlebarBand::resizeEvent(QResizeEvent* event) {
+void Titlebar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   layoutChildren();
 }
 
-void TitlebarBand::mousePressEvent(QMouseEvent* event) {
+void Titlebar::mousePressEvent(QMouseEvent* event) {
   // The primary button's presses are the drag handle's; a secondary one opens the settings.
   if (event->button() == Qt::RightButton) return run(openSettings_);
   event->ignore();
 }
 
-void TitlebarBand::layoutChildren() {
-  buttons_->move(8, (bandHeight - buttons_->height()) / 2);
+void Titlebar::layoutChildren() {
+  buttons_->move(8, (barHeight - buttons_->height()) / 2);
   menuPlate_->move(buttons_->geometry().right() + 1 + menuGap,
-                   (bandHeight - menuPlate_->height()) / 2);
+                   (barHeight - menuPlate_->height()) / 2);
   if (accessory_) {
     const QSize size = accessory_->size();
-    accessory_->move(width() - size.width(), (bandHeight - size.height()) / 2);
+    accessory_->move(width() - size.width(), (barHeight - size.height()) / 2);
   }
 
   // Centred where there is room; otherwise as near the centre as the free span between the menu
@@ -94,7 +94,7 @@ void TitlebarBand::layoutChildren() {
   const int titleWidth = std::min(metrics.horizontalAdvance(text), span);
   const int centred = (width() - titleWidth) / 2;
   const int left = std::clamp(centred, spanLeft, std::max(spanLeft, spanRight - titleWidth));
-  title_->setGeometry(left, 0, titleWidth, bandHeight);
+  title_->setGeometry(left, 0, titleWidth, barHeight);
 }
 
 }  // namespace ximo

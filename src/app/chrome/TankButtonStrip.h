@@ -5,25 +5,25 @@
 #include <QWidget>
 
 #include "app/chrome/TankCommands.h"
-#include "app/chrome/TitlebarBand.h"
+#include "app/chrome/Titlebar.h"
 #include "app/chrome/TitlebarButton.h"
 #include "model/AquariumStore.h"
 
 namespace ximo {
 
-class TankTitlebar {
+class TankButtonStrip {
  public:
   static constexpr int feedWidth = 56;  // the one button with a title
   static constexpr int spacing = 2;
   static constexpr int accessoryExtraWidth = 8;  // the strip hugs the left of a wider view
 
-  TankTitlebar();
-  ~TankTitlebar();
-  TankTitlebar(const TankTitlebar&) = delete;
-  TankTitlebar& operator=(const TankTitlebar&) = delete;
+  TankButtonStrip();
+  ~TankButtonStrip();
+  TankButtonStrip(const TankButtonStrip&) = delete;
+  TankButtonStrip& operator=(const TankButtonStrip&) = delete;
 
-  // Builds the strip, brings it in line with the store and puts it into the band's right end.
-  void install(TitlebarBand& band, const TankCommands& commands, const AquariumStore& store);
+  // Builds the strip, brings it in line with the store and puts it into the titlebar's right end.
+  void install(Titlebar& titlebar, const TankCommands& commands, const AquariumStore& store);
   // Brings the pause, swimmer and pin buttons in line with the store.
   void refresh(const AquariumStore& store);
 
