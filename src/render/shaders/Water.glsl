@@ -169,6 +169,7 @@ vec3 surfaceBand(float under, float heightPixels) {
 // surface, and a tone curve sinks the mid-tones of the water while bright things (fish, the
 // surface, highlights) stay bright, so the picture keeps its contrast; never black.
 vec3 nightGrade(vec3 c, float night) {
+  if (night <= 0.0) return c;  // one side for the whole frame: by day the grade costs nothing
   float y = 1.0 - gl_FragCoord.y / view().heightPixels;  // tank y of this pixel
   float rod = dot(c, vec3(0.08, 0.55, 0.37));
   vec3 cool = mix(c * vec3(0.58, 0.78, 1.0), rod * vec3(0.66, 0.84, 1.08), 0.42);
