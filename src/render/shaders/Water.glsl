@@ -173,8 +173,8 @@ vec3 nightGrade(vec3 c, float night) {
   float y = 1.0 - gl_FragCoord.y / view().heightPixels;  // tank y of this pixel
   float rod = dot(c, vec3(0.08, 0.55, 0.37));
   vec3 cool = mix(c * vec3(0.58, 0.78, 1.0), rod * vec3(0.66, 0.84, 1.08), 0.42);
-  vec3 curved = cool * (0.34 + 0.86 * cool);
-  float moon = mix(1.12, 0.7, smoothstep(surfaceLine, 1.0, y));
+  vec3 curved = cool * (0.4 + 0.8 * cool);
+  float moon = mix(1.12, 0.8, smoothstep(surfaceLine, 1.0, y));
   vec3 graded = curved * moon + vec3(0.004, 0.010, 0.026);
   return mix(c, graded, night);
 }
