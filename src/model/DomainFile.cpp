@@ -273,9 +273,9 @@ void removeLeftovers(const QString& path) {
   QLockFile lock(lockPath);
   if (clearBogusLock(lockPath) || !lock.tryLock(0)) return;
   const QString name = QFileInfo(path).fileName();
-  const auto remove = [](const QString& folder, const QString& pattern,
+  const auto remove = [](const QString& folder, const QStringList& patterns,
                          const std::function<bool(const QString&)>& dead) {
-    QDirIterator entries(folder, {pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator entries(folder, patterns, QDir::Files | QDir::Hidden | QDir::System);
     while (entries.hasNext()) {
       const QString file = entries.next();
       const std::optional<struct stat> info = fileStatus(file);
@@ -283,11 +283,13 @@ void removeLeftovers(const QString& path) {
         QFile::remove(file);
     }
   };
-  // Beside the domain file: every temporary file, as no writer holds one outside the lock.
-  remove(QFileInfo(path).absolutePath(), "." + name + ".??????",
+  // Beside the domain file: every temporary file, with the save file and lock that QSettings made
+  // for it, as no writer holds one outside the lock.
+  const QString temporary = "." + name + ".??????";
+  remove(QFileInfo(path).absolutePath(), {temporary, temporary + ".??????", temporary + ".lock"},
          [](const QString&) { return true; });
   // In the temporary folder: the copies of readers whose process has ended.
-  remove(QDir::tempPath(), QStringLiteral(".ximo-read.*.??????"), [](const QString& file) {
+  remove(QDir::tempPath(), {QStringLiteral(".ximo-read.*")}, [](const QString& file) {
     bool number = false;
     const pid_t reader = QFileInfo(file).fileName().section('.', 2, 2).toInt(&number);
     return number && reader > 0 && ::kill(reader, 0) != 0 && errno == ESRCH;

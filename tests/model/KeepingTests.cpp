@@ -175,6 +175,8 @@ TEST_F(KeepingTest, WhatDeadWritersLeftIsRemovedAtStartUp) {
   };
   const Leftover leftovers[] = {
       {config / ".keep.conf.Ab12Cd", true},
+      {config / ".keep.conf.Ab12Cd.lock", true},    // QSettings' own, for the temporary file
+      {config / ".keep.conf.Ab12Cd.Xy34Zw", true},  // QSettings' save file
       {config / "keep.conf.lock", true},
       {config / ".keep.conf.Zz99Yy", false, false},  // another user's
       {config / ".keep.conf.toolong1", false},
