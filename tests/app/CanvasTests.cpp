@@ -28,7 +28,9 @@ class CanvasTest : public testing::TestWithParam<Presentation> {
     ASSERT_TRUE(device_);
     queue_ = device_->makeCommandQueue();
     canvas_ = std::make_unique<TankCanvas>(
-        device_, [this] { context_.makeCurrent(&surface_); }, [] { return false; }, GetParam());
+        GetParam() == Presentation::glWidget ? gpu::gl::makeFramebufferPresenter(device_)
+                                             : gpu::gl::makeReadBackPresenter(device_),
+        [this] { context_.makeCurrent(&surface_); }, [] { return false; }, GetParam());
     // Each frame is the pass's clear alone, in a colour of the test's choosing.
     canvas_->delegate = [this](RenderView& view) {
       auto pass = view.currentRenderPassDescriptor();

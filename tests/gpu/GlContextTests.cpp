@@ -6,6 +6,7 @@
 #include <GL/glcorearb.h>
 
 #include "GlTestSupport.h"
+#include "gpu/gl/GlBlit.h"
 
 namespace ximo::gpu::testing {
 namespace {

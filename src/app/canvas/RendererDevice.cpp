@@ -1,4 +1,4 @@
-// The renderer's GL context, its offscreen surface and the GPU device made on them.
+// The renderer's GL context, its offscreen surface, the GPU device made on them and its presenters.
 #include "app/canvas/RendererDevice.h"
 
 #include <QOffscreenSurface>
@@ -37,6 +37,11 @@ RendererDevice::~RendererDevice() {
 
 void RendererDevice::makeCurrent() {
   context_->makeCurrent(surface_.get());
+}
+
+std::shared_ptr<gpu::Presenter> RendererDevice::makePresenter(Presentation presentation) const {
+  return presentation == Presentation::glWidget ? gpu::gl::makeFramebufferPresenter(device_)
+                                                : gpu::gl::makeReadBackPresenter(device_);
 }
 
 }  // namespace ximo

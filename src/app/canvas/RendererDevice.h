@@ -5,7 +5,9 @@
 
 #include <memory>
 
+#include "app/rules/Presentation.h"
 #include "gpu/Gpu.h"
+#include "gpu/Presenter.h"
 
 class QOffscreenSurface;
 class QOpenGLContext;
@@ -22,6 +24,8 @@ class RendererDevice {
   RendererDevice& operator=(const RendererDevice&) = delete;
 
   const std::shared_ptr<gpu::Device>& device() const { return device_; }
+  // The presenter a canvas shows the device's frames with: into its GL widget, or read back.
+  std::shared_ptr<gpu::Presenter> makePresenter(Presentation presentation) const;
   // Makes the device's context current (for freeing objects made there).
   void makeCurrent();
 

@@ -1,4 +1,5 @@
-// The tank canvas: drawable textures, the two ways of presenting, pacing and pointer gestures.
+// The tank canvas: the frame's targets from the presenter, the GL widget or the painted picture,
+// pacing and pointer gestures.
 #include "app/canvas/TankCanvas.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 
 #include "app/canvas/BilinearScale.h"
 #include "app/rules/DrawableSize.h"
-#include "gpu/gl/GlBackend.h"
 
 namespace ximo {
 
@@ -26,18 +26,20 @@ class TankCanvas::Scalable : public ScalableCanvas {
   TankCanvas& canvas_;
 };
 
-// The frame's picture; presenting hands it to the canvas.
+// The presenter's drawable, counted as drawn once presented.
 class TankCanvas::CanvasDrawable : public gpu::Drawable {
  public:
-  CanvasDrawable(TankCanvas& canvas, std::shared_ptr<gpu::Texture> texture, bool direct)
-      : canvas_(canvas), texture_(std::move(texture)), direct_(direct) {}
-  std::shared_ptr<gpu::Texture> texture() override { return texture_; }
-  void present() override { canvas_.present(*texture_, direct_); }
+  CanvasDrawable(TankCanvas& canvas, std::shared_ptr<gpu::Drawable> drawable)
+      : canvas_(canvas), drawable_(std::move(drawable)) {}
+  std::shared_ptr<gpu::Texture> texture() override { return drawable_->texture(); }
+  void present() override {
+    drawable_->present();
+    ++canvas_.framesDrawn_;
+  }
 
  private:
   TankCanvas& canvas_;
-  std::shared_ptr<gpu::Texture> texture_;
-  bool direct_;  // drawn straight into the GL widget's framebuffer
+  std::shared_ptr<gpu::Drawable> drawable_;
 };
 
 // The GL widget that fills the canvas on a GPU; pointer input passes through to the canvas.
@@ -55,11 +57,11 @@ class TankCanvas::GlSurface : public QOpenGLWidget {
   TankCanvas& canvas_;
 };
 
-TankCanvas::TankCanvas(std::shared_ptr<gpu::Device> device, std::function<void()> makeDeviceCurrent,
-                       std::function<bool()> lowPowerMode, Presentation presentation,
-                       QWidget* parent)
+TankCanvas::TankCanvas(std::shared_ptr<gpu::Presenter> presenter,
+                       std::function<void()> makeDeviceCurrent, std::function<bool()> lowPowerMode,
+                       Presentation presentation, QWidget* parent)
     : QWidget(parent),
-      device_(std::move(device)),
+      presenter_(std::move(presenter)),
       makeDeviceCurrent_(std::move(makeDeviceCurrent)),
       lowPowerMode_(std::move(lowPowerMode)),
       scalable_(std::make_shared<Scalable>(*this)),
@@ -86,9 +88,8 @@ TankCanvas::~TankCanvas() {
   } else if (makeDeviceCurrent_) {
     makeDeviceCurrent_();
   }
-  frame_.reset();
-  colour_.reset();
-  depth_.reset();
+  frame_ = {};
+  presenter_.reset();
   if (surface_) surface_->doneCurrent();
 }
 
@@ -105,6 +106,13 @@ void TankCanvas::setPaused(bool paused) {
   paused_ = paused;
   if (paused) {
     pacer_.stop();
+    // The last frame drawn is shown, not the one before it.
+    if (!surface_ && makeDeviceCurrent_) {
+      makeDeviceCurrent_();
+      presenter_->settle();
+      takePicture();
+      update();
+    }
   } else {
     pacer_.start();
   }
@@ -132,85 +140,52 @@ QSize TankCanvas::framebufferPixels() const {
 
 void TankCanvas::renderFrame(unsigned framebuffer) {
   framebuffer_ = framebuffer;
-  frame_.reset();  // the pass and the drawable of this frame are made afresh
+  frame_ = {};  // the pass and the drawable of this frame are made afresh
   if (delegate) delegate(*this);
-  frame_.reset();
+  frame_ = {};
+  if (surface_) return;
+  // A frame drawn on its own is shown at once; frames that follow each other a frame late.
+  if (paused_) presenter_->settle();
+  takePicture();
 }
 
 bool TankCanvas::prepareFrame() {
-  if (frame_) return true;
-  const auto make = [this](gpu::PixelFormat format, std::uint32_t usage, gpu::StorageMode storage,
-                           const char* label) {
-    return device_->makeTexture({.format = format,
-                                 .width = drawableSize_.width(),
-                                 .height = drawableSize_.height(),
-                                 .usage = usage,
-                                 .storage = storage,
-                                 .label = label});
-  };
-  if (!depth_ || depth_->width() != drawableSize_.width() ||
-      depth_->height() != drawableSize_.height()) {
-    depth_ = make(gpu::PixelFormat::depth32Float, gpu::textureUsageRenderTarget,
-                  gpu::StorageMode::private_, "canvas depth");
-    if (!depth_) return false;
+  if (frame_.drawable) return true;
+  const QSize pixels = framebufferPixels();
+  frame_ = presenter_->nextFrame(
+      drawableSize_.width(), drawableSize_.height(),
+      {.width = pixels.width(), .height = pixels.height(), .name = framebuffer_});
+  if (!frame_.drawable || !frame_.depth) {
+    frame_ = {};
+    return false;
   }
-  // At full size a GL widget's frame is drawn straight into its framebuffer: no copy of the
-  // picture, and no drawable texture is kept.
-  std::shared_ptr<gpu::Texture> target;
-  if (surface_ && drawableSize_ == framebufferPixels()) {
-    target = gpu::gl::framebufferTexture(*depth_, framebuffer_, drawableSize_.width(),
-                                         drawableSize_.height());
-  }
-  const bool direct = target != nullptr;
-  if (direct) {
-    colour_.reset();
-  } else {
-    if (!colour_ || colour_->width() != drawableSize_.width() ||
-        colour_->height() != drawableSize_.height()) {
-      // A picture read back must be readable by the processor.
-      colour_ = make(
-          gpu::PixelFormat::bgra8Unorm, gpu::textureUsageRenderTarget | gpu::textureUsageShaderRead,
-          surface_ ? gpu::StorageMode::private_ : gpu::StorageMode::shared, "canvas drawable");
-      if (!colour_) return false;
-    }
-    target = colour_;
-  }
-  frame_ = std::make_shared<CanvasDrawable>(*this, std::move(target), direct);
+  frame_.drawable = std::make_shared<CanvasDrawable>(*this, std::move(frame_.drawable));
   return true;
 }
 
-void TankCanvas::present(const gpu::Texture& picture, bool direct) {
-  if (surface_) {
-    if (!direct) {
-      const QSize pixels = framebufferPixels();
-      gpu::gl::blitToFramebuffer(picture, framebuffer_, pixels.width(), pixels.height());
-    }
+void TankCanvas::takePicture() {
+  const gpu::Picture picture = presenter_->picture();
+  if (!picture.bytes) return;
+  // Rows top to bottom, bytes blue, green, red, alpha: the image's own layout.
+  picture_ = QImage(picture.bytes, picture.width, picture.height,
+                    static_cast<qsizetype>(picture.bytesPerRow), QImage::Format_RGB32);
+  const QSize pixels = framebufferPixels();
+  if (picture_.size() == pixels) {
+    scaled_ = QImage();
   } else {
-    if (picture_.size() != QSize(picture.width(), picture.height())) {
-      picture_ = QImage(picture.width(), picture.height(), QImage::Format_RGB32);
-    }
-    // Rows top to bottom, bytes blue, green, red, alpha: the image's own layout.
-    picture.getBytes(picture_.bits(), static_cast<std::size_t>(picture_.bytesPerLine()), 0, 0,
-                     picture.width(), picture.height());
-    const QSize pixels = framebufferPixels();
-    if (picture_.size() == pixels) {
-      scaled_ = QImage();
-    } else {
-      if (scaled_.size() != pixels) scaled_ = QImage(pixels, QImage::Format_RGB32);
-      scaleBilinear(picture_, scaled_, &scalingPool_);
-    }
+    if (scaled_.size() != pixels) scaled_ = QImage(pixels, QImage::Format_RGB32);
+    scaleBilinear(picture_, scaled_, &scalingPool_);
   }
-  ++framesDrawn_;
 }
 
 std::optional<gpu::RenderPassDescriptor> TankCanvas::currentRenderPassDescriptor() {
   if (!prepareFrame()) return std::nullopt;
   return gpu::RenderPassDescriptor{
-      .color = {.texture = frame_->texture(),
+      .color = {.texture = frame_.drawable->texture(),
                 .load = gpu::LoadAction::clear,
                 .store = gpu::StoreAction::store,
                 .clearColor = {0.01, 0.04, 0.04, 1}},
-      .depth = {.texture = depth_,
+      .depth = {.texture = frame_.depth,
                 .load = gpu::LoadAction::clear,
                 .store = gpu::StoreAction::dontCare,
                 .clearDepth = 1.0},
@@ -223,7 +198,7 @@ std::weak_ptr<ScalableCanvas> TankCanvas::tankCanvas() {
 
 std::shared_ptr<gpu::Drawable> TankCanvas::currentDrawable() {
   if (!prepareFrame()) return nullptr;
-  return frame_;
+  return frame_.drawable;
 }
 
 void TankCanvas::paintEvent(QPaintEvent*) {

@@ -1,13 +1,12 @@
 // The drawing canvas that fills the tank window; the renderer draws into it. Each frame is drawn
 // at the canvas's drawable size (the view's size in points times a density held to a pixel
-// budget and the render scale) with its own depth texture, and reaches the screen in one of two
-// ways, chosen once for the device:
-// - on a GPU, through a GL widget filling the canvas that Qt composites with the window: drawn
-//   straight into the widget's framebuffer at full size, else into a drawable texture that
-//   presenting scales into it;
+// budget and the render scale) into the targets of the GPU layer's presenter, and reaches the
+// screen in one of two ways, chosen once for the device:
+// - on a GPU, through a GL widget filling the canvas that Qt composites with the window; the
+//   presenter draws into the widget's framebuffer;
 // - on a software rasterizer, where Qt's GL composition of the window costs more than the frame
-//   itself, the frame is read back into an image (scaled to the canvas's pixels when drawn
-//   smaller) that the canvas paints like any widget.
+//   itself, the presenter reads the frame back (one frame late while frames follow each other) and
+//   the canvas paints it like any widget, scaled to its pixels when it was drawn smaller.
 // Frames are paced by a timer at the preferred frame rate; a paused canvas draws only when asked.
 // Pointer input becomes the tank's gestures: a click feeds at its horizontal fraction, a drag
 // moves the window, a secondary click opens the settings.
@@ -24,6 +23,7 @@
 #include "app/chrome/WindowDrag.h"
 #include "app/rules/Presentation.h"
 #include "gpu/Gpu.h"
+#include "gpu/Presenter.h"
 #include "render/RenderView.h"
 
 namespace ximo {
@@ -32,10 +32,11 @@ class TankCanvas : public QWidget, public RenderView {
   Q_OBJECT
 
  public:
-  // `device` is the renderer's; `makeDeviceCurrent` makes its context current (frames read back
-  // are drawn there; GL widget frames in the widget's context, which shares its objects).
-  // `presentation` is presentationFor(the device's name) in the program.
-  TankCanvas(std::shared_ptr<gpu::Device> device, std::function<void()> makeDeviceCurrent,
+  // `presenter` is on the renderer's device: a framebuffer presenter for Presentation::glWidget,
+  // a read-back one for Presentation::readBack. `makeDeviceCurrent` makes the device's context
+  // current (frames read back are drawn there; GL widget frames in the widget's context, which
+  // shares its objects). `presentation` is presentationFor(the device's name) in the program.
+  TankCanvas(std::shared_ptr<gpu::Presenter> presenter, std::function<void()> makeDeviceCurrent,
              std::function<bool()> lowPowerMode, Presentation presentation,
              QWidget* parent = nullptr);
   ~TankCanvas() override;
@@ -82,11 +83,12 @@ class TankCanvas : public QWidget, public RenderView {
   QSize framebufferPixels() const;
   // Draws one frame; `framebuffer` is the GL widget's, or 0 when the frame is read back.
   void renderFrame(unsigned framebuffer);
-  // Makes this frame's drawable (and the depth texture of the drawable size) once per frame.
+  // Takes this frame's targets from the presenter once per frame.
   bool prepareFrame();
-  void present(const gpu::Texture& picture, bool direct);
+  // Shows the presenter's newest picture read back, scaled to the canvas's pixels.
+  void takePicture();
 
-  std::shared_ptr<gpu::Device> device_;
+  std::shared_ptr<gpu::Presenter> presenter_;
   std::function<void()> makeDeviceCurrent_;
   std::function<bool()> lowPowerMode_;
   std::shared_ptr<Scalable> scalable_;  // what the renderer's cost check holds weakly
@@ -98,10 +100,9 @@ class TankCanvas : public QWidget, public RenderView {
   bool frameRequested_ = false;
   QSize drawableSize_{2, 2};
   unsigned framebuffer_ = 0;  // the GL widget's framebuffer while a frame is drawn into it
-  std::shared_ptr<gpu::Texture> colour_, depth_;  // colour_ only while not drawn straight
-  std::shared_ptr<CanvasDrawable> frame_;
-  QImage picture_;  // the last frame read back
-  QImage scaled_;   // picture_ scaled to the canvas's pixels when it was drawn smaller
+  gpu::FrameTargets frame_;   // this frame's, while it is drawn
+  QImage picture_;            // the last frame read back, over the presenter's bytes
+  QImage scaled_;             // picture_ scaled to the canvas's pixels when it was drawn smaller
   QThreadPool scalingPool_;
   WindowDrag drag_;
   std::uint64_t framesDrawn_ = 0;

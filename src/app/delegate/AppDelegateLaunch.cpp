@@ -87,10 +87,10 @@ void AppDelegate::configureWindow() {
 
 void AppDelegate::makeCanvas() {
   powerMonitor_ = std::make_unique<PowerMonitor>();
+  const Presentation presentation = presentationFor(device_->name());
   canvas_ = new TankCanvas(
-      device_, [this] { rendererDevice_->makeCurrent(); },
-      [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); },
-      presentationFor(device_->name()));
+      rendererDevice_->makePresenter(presentation), [this] { rendererDevice_->makeCurrent(); },
+      [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); }, presentation);
   QPointer<AppDelegate> self(this);
   // Every ten seconds of drawing, memory the tank no longer uses goes back to the system: what
   // loading and compiling freed, and the shader compiler's code once the frames' shaders exist.

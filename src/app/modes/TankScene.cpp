@@ -10,10 +10,10 @@ TankScene::TankScene(ModeTank& tank, bool feedsOnClick, QWidget* parent)
     : QWidget(parent), tank_(tank) {
   const std::shared_ptr<gpu::Device>& device = tank.device().device();
   renderer_ = std::make_unique<TankRenderer>(device, tank.store());
+  const Presentation presentation = presentationFor(device->name());
   canvas_ = new TankCanvas(
-      device, [&tank] { tank.device().makeCurrent(); },
-      [&tank] { return tank.power().isLowPowerModeEnabled(); }, presentationFor(device->name()),
-      this);
+      tank.device().makePresenter(presentation), [&tank] { tank.device().makeCurrent(); },
+      [&tank] { return tank.power().isLowPowerModeEnabled(); }, presentation, this);
   canvas_->delegate = [renderer = renderer_.get()](RenderView& view) { renderer->draw(view); };
   canvas_->setPreferredFramesPerSecond(ModeTank::framesPerSecond);
   if (feedsOnClick) {

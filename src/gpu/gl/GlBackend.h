@@ -1,13 +1,15 @@
 // The OpenGL backend's public entry points: the headless device (raw EGL, no display), a device on
-// the GL context current in the caller (the window's), and presenting in a GL framebuffer (a colour
-// texture of this backend blitted there, or the framebuffer's own texture drawn into). Nothing
-// here includes GL or EGL headers.
+// the GL context current in the caller (the window's), and the two presenters of a window's frames
+// (into a GL framebuffer, or read back). Nothing here includes GL or EGL headers. The presenters,
+// like the device's objects, are used and destroyed with the device's context (or one sharing its
+// objects) current.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "gpu/Gpu.h"
+#include "gpu/Presenter.h"
 
 namespace ximo::gpu::gl {
 
@@ -31,16 +33,12 @@ using CurrentContext = std::function<const void*()>;
 // current EGL context is used as the identity.
 std::shared_ptr<Device> makeDeviceForCurrentContext(CurrentContext currentContext = {});
 
-// Draws a bgra8Unorm texture of this backend into `framebuffer` (a GL framebuffer name, for example
-// the widget's default framebuffer object), scaled to width × height with linear filtering. Other
-// GL state it touches is restored. Does nothing for a texture of another backend.
-void blitToFramebuffer(const Texture& texture, unsigned framebuffer, int width, int height);
+// Presents frames in a GL widget's framebuffer (PresentSurface::name): at the framebuffer's size
+// drawn straight into its colour texture when that is a 2D RGBA8 texture, else into a texture of
+// the device that presenting blits there, scaled with linear filtering.
+std::shared_ptr<Presenter> makeFramebufferPresenter(std::shared_ptr<Device> device);
 
-// The colour texture behind `framebuffer` as a render target, so a frame can be drawn straight
-// into it instead of being blitted there: only when its colour attachment is a 2D RGBA8 texture
-// of exactly width × height, else empty. `companion` is any texture of the device to draw with.
-// The texture stays the framebuffer owner's; it is never deleted through the result.
-std::shared_ptr<Texture> framebufferTexture(const Texture& companion, unsigned framebuffer,
-                                            int width, int height);
+// Presents frames by reading them back into a picture (Presenter::picture), one frame late.
+std::shared_ptr<Presenter> makeReadBackPresenter(std::shared_ptr<Device> device);
 
 }  // namespace ximo::gpu::gl

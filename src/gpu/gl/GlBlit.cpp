@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "gpu/Gpu.h"
-#include "gpu/gl/GlBackend.h"
 #include "gpu/gl/GlResources.h"
 #include "gpu/gl/GlShaderCompiler.h"
 #include "gpu/gl/GlState.h"
