@@ -2,11 +2,11 @@
 // second and CPU use while it runs, while paused and while minimized, and resident memory after a
 // minute. Then, for the default and the full tank at the launch size and at 1400 × 700 points:
 // frames per second (median and slowest second), processor time per frame, the render scale the
-// cost check settles at and resident memory, beside the processor time per frame of the same
-// scene rendered headless at the same drawable size (by ximo_bench_render, while the window is
-// paused), so the window's overhead is a ratio from one run. `--rounds N` repeats that table N
-// times, interleaved. Runs itself inside xvfb-run (1440 × 900) with openbox when no display is set;
-// settings go to a temporary folder.
+// cost check settles at and resident and proportional memory, beside the processor time per frame
+// of the same scene rendered headless at the same drawable size (by ximo_bench_render, while the
+// window is paused), so the window's overhead is a ratio from one run. `--rounds N` repeats that
+// table N times, interleaved; `--scenes-only` skips the first part. Runs itself inside xvfb-run
+// (1440 × 900) with openbox when no display is set; settings go to a temporary folder.
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +42,15 @@ long statusKilobytes(const std::string& field) {
 
 long residentKilobytes() {
   return statusKilobytes("VmRSS");
+}
+
+// The proportional set size in kilobytes: shared pages count divided by their sharers.
+long proportionalKilobytes() {
+  std::ifstream rollup("/proc/self/smaps_rollup");
+  for (std::string line; std::getline(rollup, line);) {
+    if (line.rfind("Pss:", 0) == 0) return std::atol(line.c_str() + 4);
+  }
+  return -1;
 }
 
 void runFor(double seconds) {
@@ -100,6 +109,7 @@ double headlessProcessorPerFrame(const char* scene, QSize pixels) {
 void measureLightAndMemory(AppDelegate& delegate) {
   const QSize size = delegate.window()->size();
   const QSize drawable = delegate.canvas()->drawableSize();
+  const double scale = delegate.canvas()->renderScale();
   const Span running = measure(delegate, 10);
   delegate.pause();
   runFor(1.0);
@@ -113,18 +123,19 @@ void measureLightAndMemory(AppDelegate& delegate) {
   runFor(60 - 37);  // a minute since launch
   const long resident = residentKilobytes();
   const long anonymous = statusKilobytes("RssAnon"), files = statusKilobytes("RssFile");
+  const long proportional = proportionalKilobytes();
 
   std::printf("tank window %d x %d points, drawable %d x %d pixels, render scale %.2f\n",
-              size.width(), size.height(), drawable.width(), drawable.height(),
-              delegate.canvas()->renderScale());
+              size.width(), size.height(), drawable.width(), drawable.height(), scale);
   std::printf("running:   %6.1f frames/s, CPU %6.1f %%\n", running.framesPerSecond,
               running.cpuPercent);
   std::printf("paused:    %6.1f frames/s, CPU %6.2f %%\n", paused.framesPerSecond,
               paused.cpuPercent);
   std::printf("minimized: %6.1f frames/s, CPU %6.2f %%\n", minimized.framesPerSecond,
               minimized.cpuPercent);
-  std::printf("resident memory after a minute: %.1f MB (anonymous %.1f, mapped files %.1f)\n",
-              resident / 1024.0, anonymous / 1024.0, files / 1024.0);
+  std::printf(
+      "resident memory after a minute: %.1f MB (anonymous %.1f, mapped files %.1f), PSS %.1f MB\n",
+      resident / 1024.0, anonymous / 1024.0, files / 1024.0, proportional / 1024.0);
 }
 
 void measureScenes(AppDelegate& delegate, int rounds) {
@@ -138,8 +149,8 @@ void measureScenes(AppDelegate& delegate, int rounds) {
                                    {"default", bench::defaultTank(), 1400},
                                    {"full", bench::fullTank(), launchWidth},
                                    {"full", bench::fullTank(), 1400}};
-  std::printf("\n%-8s %-10s %-10s %6s %7s %9s %6s %7s %10s %6s\n", "scene", "points", "pixels",
-              "fps", "slowest", "ms/frame", "scale", "RSS MB", "headless", "ratio");
+  std::printf("\n%-8s %-10s %-10s %6s %7s %9s %6s %7s %7s %10s %6s\n", "scene", "points", "pixels",
+              "fps", "slowest", "ms/frame", "scale", "RSS MB", "PSS MB", "headless", "ratio");
   for (int round = 0; round < rounds; ++round) {
     for (const Case& c : cases) {
       Configuration config = c.config;
@@ -153,14 +164,15 @@ void measureScenes(AppDelegate& delegate, int rounds) {
       const QSize pixels = delegate.canvas()->drawableSize();
       const double scale = delegate.canvas()->renderScale();
       const long resident = residentKilobytes();
+      const long proportional = proportionalKilobytes();
       delegate.store().setPaused(true);
       runFor(0.5);
       const double alone = headlessProcessorPerFrame(c.scene, pixels);
       delegate.store().setPaused(false);
-      std::printf("%-8s %4dx%-5d %4dx%-5d %6.1f %7.0f %9.1f %6.2f %7.1f %10.1f %6.2f\n", c.scene,
-                  points.width(), points.height(), pixels.width(), pixels.height(), span.median(),
-                  span.slowest(), span.processorPerFrame, scale, resident / 1024.0, alone,
-                  alone > 0 ? span.processorPerFrame / alone : 0);
+      std::printf("%-8s %4dx%-5d %4dx%-5d %6.1f %7.0f %9.1f %6.2f %7.1f %7.1f %10.1f %6.2f\n",
+                  c.scene, points.width(), points.height(), pixels.width(), pixels.height(),
+                  span.median(), span.slowest(), span.processorPerFrame, scale, resident / 1024.0,
+                  proportional / 1024.0, alone, alone > 0 ? span.processorPerFrame / alone : 0);
       std::fflush(stdout);
     }
   }
@@ -182,10 +194,12 @@ int runUnderXvfb(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   bool inXvfb = false;
+  bool scenesOnly = false;
   int rounds = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
     if (argument == "--in-xvfb") inXvfb = true;
+    if (argument == "--scenes-only") scenesOnly = true;
     if (argument == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
   }
   if (!inXvfb && !std::getenv("DISPLAY")) return ximo::runUnderXvfb(argc, argv);
@@ -210,7 +224,7 @@ int main(int argc, char** argv) {
     try {
       delegate.start();
       ximo::runFor(3.0);  // first frames, the chrome timer
-      ximo::measureLightAndMemory(delegate);
+      if (!scenesOnly) ximo::measureLightAndMemory(delegate);
       ximo::measureScenes(delegate, rounds);
     } catch (const std::exception& error) {
       std::fprintf(stderr, "the tank did not run: %s\n", error.what());
