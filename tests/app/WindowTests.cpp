@@ -722,9 +722,20 @@ TEST_F(TankWindowTest, UnderGnomeAsANativeWaylandClient) {
   EXPECT_EQ(tank_->errorOutput().find("xcb"), std::string::npos) << tank_->errorOutput();
 }
 
-TEST_F(TankWindowTest, WithoutOpenGL43TheAlertShowsAndTheProgramQuits) {
-  // The driver offers only OpenGL 3.3: no device for the renderer.
+TEST_F(TankWindowTest, BelowOpenGL43TheTankDrawsInSoftwareAndWithoutAnyWayTheAlertShows) {
+  // The first driver offers only OpenGL 3.3 (a cap the software rasterizer does not share): the
+  // tank starts again in software and says so.
   tank_ = launch({}, {"MESA_GL_VERSION_OVERRIDE=3.3", "MESA_GLSL_VERSION_OVERRIDE=330"});
+  const auto tank = findTankWindow(20s);
+  ASSERT_TRUE(tank) << "no tank";
+  EXPECT_EQ(windowGeometry(*tank).width(), 821) << "the tank, not the alert";
+  sleepFor(1500ms);
+  EXPECT_GT(distinctColours(screenshot(windowGeometry(*tank))), 2000);
+  EXPECT_EQ(tank_->errorOutput(), "显卡的 OpenGL 低于 4.3，鱼缸改由 CPU 软件渲染绘制。\n");
+  tank_.reset();
+
+  // Without storage buffers no driver reaches OpenGL 4.3, the software rasterizer included.
+  tank_ = launch({}, {"MESA_EXTENSION_OVERRIDE=-GL_ARB_shader_storage_buffer_object"});
   const auto alert = findTankWindow(20s);
   ASSERT_TRUE(alert) << "no alert";
   EXPECT_LT(windowGeometry(*alert).width(), 700) << "the alert, not the tank";
