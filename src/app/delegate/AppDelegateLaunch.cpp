@@ -92,8 +92,8 @@ void AppDelegate::makeCanvas() {
       rendererDevice_->makePresenter(presentation), [this] { rendererDevice_->makeCurrent(); },
       [monitor = powerMonitor_.get()] { return monitor->isLowPowerModeEnabled(); }, presentation);
   QPointer<AppDelegate> self(this);
-  // Every ten seconds of drawing, memory the tank no longer uses goes back to the system: what
-  // loading and compiling freed, and the shader compiler's code once the frames' shaders exist.
+  // Every ten seconds of drawing, heap memory the tank no longer uses goes back to the system:
+  // what loading and compiling freed.
   canvas_->delegate = [self, sinceRelease = QElapsedTimer()](RenderView& view) mutable {
     if (!self || !self->renderer_) return;
     self->renderer_->draw(view);

@@ -6,7 +6,7 @@
 namespace ximo {
 
 ModeTank::ModeTank() {
-  // What loading and compiling freed, and the shader compiler's code once the shaders exist.
+  // What loading and compiling freed.
   idleMemoryTimer_.setInterval(10000);
   connect(&idleMemoryTimer_, &QTimer::timeout, this, [] { releaseIdleMemory(); });
   idleMemoryTimer_.start();
