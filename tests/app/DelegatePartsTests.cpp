@@ -31,7 +31,7 @@ class DelegatePartsTest : public testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("XDG_CONFIG_HOME"), nullptr) << "tests must not touch real settings";
     store_ = std::make_unique<AquariumStore>(domain_.open());
-    tank_ = std::make_unique<AquariumWindow>();
+    tank_ = std::make_unique<AquariumWindow>(*desktop_);
     tank_->setFrame(QRect(700, 400, 600, 300));
     tank_->show();
     waitFor([this] { return tank_->isVisible() && tank_->windowHandle()->isExposed(); });
@@ -61,6 +61,7 @@ class DelegatePartsTest : public testing::Test {
   }
 
   const ScratchDomain domain_{"test.delegate."};
+  const std::unique_ptr<Desktop> desktop_ = Desktop::forApplication();
   std::unique_ptr<AquariumStore> store_;
   std::unique_ptr<AquariumWindow> tank_;
 };

@@ -105,7 +105,6 @@ class AppDelegate : public QObject {
   void observeWindowAndPower();
   void startHoverTimer();
 
-  void setFloating(QWidget& window, bool floating);
   void applyAllDesktops(bool allDesktops);
   QScreen* screen() const;
   void scheduleFrameSave();
@@ -115,6 +114,7 @@ class AppDelegate : public QObject {
   TankButtonStrip tankButtons_;
   bool chromeVisible_ = true;
   bool pointerMonitor_ = false;
+  std::unique_ptr<Desktop> desktop_ = Desktop::forApplication();  // outlives the window
   std::unique_ptr<AquariumWindow> window_;
   TankCanvas* canvas_ = nullptr;  // owned by the window's content view
   std::unique_ptr<TankRenderer> renderer_;

@@ -5,7 +5,6 @@
 #include <QRandomGenerator>
 
 #include "app/chrome/WindowDragHandle.h"
-#include "app/platform/DesktopPlacement.h"
 #include "render/Resources.h"
 #include "render/TankRenderer.h"
 #include "settings/SettingsPanel.h"
@@ -76,12 +75,12 @@ void AppDelegate::settings() {
     };
     settingsPanel_ =
         new SettingsPanel(store_, widthEditingChanged, ResourceDirectory::application().directory(),
-                          allDesktopsUnsupportedReason(), window_.get());
+                          desktop_->allDesktopsUnavailable(), window_.get());
     new WindowDragHandle(settingsPanel_->titlebar());
     panelFollower_->setPanel(settingsPanel_);
   }
   panelFollower_->place();
-  setFloating(*settingsPanel_, floating_);
+  setStaysOnTopHint(*settingsPanel_, floating_);
   settingsPanel_->present();
   updateChrome();
 }

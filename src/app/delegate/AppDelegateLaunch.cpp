@@ -9,7 +9,6 @@
 #include <QScreen>
 
 #include "app/chrome/AppIcon.h"
-#include "app/platform/DesktopPlacement.h"
 #include "app/rules/IdleMemory.h"
 #include "app/rules/Presentation.h"
 #include "app/rules/WindowGeometry.h"
@@ -36,17 +35,17 @@ void AppDelegate::makeDevice() {
 void AppDelegate::setupMenu() {
   menus_ = std::make_unique<TankMenus>(store_, commands());
   menus_->installGlobalMenus(appIcon());
-  if (!pinningSupported()) {
+  if (const QString reason = desktop_->stayOnTopUnavailable(); !reason.isEmpty()) {
     menus_->pinAction().setEnabled(false);
-    menus_->pinAction().setToolTip(pinningUnsupportedReason());
+    menus_->pinAction().setToolTip(reason);
   }
 }
 
 void AppDelegate::makeWindow() {
   QScreen* primary = QGuiApplication::primaryScreen();
   const QRectF initial =
-      initialTankRect(primary ? std::optional(QRectF(primary->availableGeometry())) : std::nullopt);
-  window_ = std::make_unique<AquariumWindow>();
+      initialTankRect(primary ? std::optional(QRectF(desktop_->workArea(*primary))) : std::nullopt);
+  window_ = std::make_unique<AquariumWindow>(*desktop_);
   window_->setFrame(initial.toRect());
   panelFollower_ = std::make_unique<PanelFollower>(
       *window_, [this] { return canvas_ ? canvas_->preferredFramesPerSecond() : 60; });
@@ -117,9 +116,9 @@ void AppDelegate::installTitlebar() {
   titlebar_->setMenu(&menus_->popupMenu());
   window_->content().setTitlebar(titlebar_);
   tankButtons_.install(*titlebar_, commands(), store_);
-  if (!pinningSupported()) {
+  if (const QString reason = desktop_->stayOnTopUnavailable(); !reason.isEmpty()) {
     tankButtons_.pin().setEnabled(false);
-    tankButtons_.pin().setToolTip(pinningUnsupportedReason());
+    tankButtons_.pin().setToolTip(reason);
   }
 }
 
@@ -155,7 +154,7 @@ void AppDelegate::applyStoredSettings() {
 
 void AppDelegate::observeWindowAndPower() {
   monitor_ = connect(window_.get(), &AquariumWindow::occlusionChanged, this, [this] {
-    if (allDesktopsSupported() && !store_.isFullScreen()) {
+    if (desktop_->allDesktopsUnavailable().isEmpty() && !store_.isFullScreen()) {
       applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));
     }
     refreshPlayback();

@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "app/platform/DesktopPlacement.h"
 #include "app/rules/WindowGeometry.h"
 #include "settings/SettingsPanel.h"
 
@@ -20,24 +19,13 @@ QScreen* AppDelegate::screen() const {
 void AppDelegate::applySettings() {
   tankButtons_.refresh(store_);
   if (!store_.isFullScreen()) {
-    if (allDesktopsSupported())
+    if (desktop_->allDesktopsUnavailable().isEmpty())
       applyAllDesktops(store_.config().showsOnAllDesktops.value_or(false));
-    setFloating(*window_, store_.config().pinned);
+    window_->desktop().setStaysOnTop(store_.config().pinned);
     floating_ = store_.config().pinned;
   }
-  if (settingsPanel_) setFloating(*settingsPanel_, floating_);
+  if (settingsPanel_) setStaysOnTopHint(*settingsPanel_, floating_);
   refreshPlayback();
-}
-
-void AppDelegate::setFloating(QWidget& window, bool floating) {
-  // On the existing window handle, so the window is not re-created.
-  if (QWindow* handle = window.windowHandle()) {
-    if (handle->flags().testFlag(Qt::WindowStaysOnTopHint) != floating) {
-      handle->setFlag(Qt::WindowStaysOnTopHint, floating);
-    }
-  } else {
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, floating);
-  }
 }
 
 void AppDelegate::applyAllDesktops(bool allDesktops) {
@@ -45,12 +33,12 @@ void AppDelegate::applyAllDesktops(bool allDesktops) {
   // to all desktops; the occlusion handler applies the setting again when that happens.
   if (allDesktops == onAllDesktops_ || window_->isOccluded()) return;
   onAllDesktops_ = allDesktops;
-  showOnAllDesktops(*window_, allDesktops);
+  window_->desktop().showOnAllDesktops(allDesktops);
 }
 
 void AppDelegate::resizeTank(double width) {
   if (store_.isFullScreen() || !window_) return;
-  const QRectF visible = screen() ? QRectF(screen()->availableGeometry()) : fallbackVisibleFrame;
+  const QRectF visible(window_->workArea());
   const QRectF frame = resizedTankFrame(width, QRectF(window_->geometry()), visible);
   // Round the edges, not the origin and the size: an odd width gives a half-point height, and
   // rounding y and the height apart would move the bottom edge down a point on every such resize.
@@ -64,9 +52,7 @@ void AppDelegate::resizeTank(double width) {
 
 void AppDelegate::updateSizeReadout() {
   if (!window_) return;
-  const QSizeF visible =
-      screen() ? QSizeF(screen()->availableGeometry().size()) : fallbackVisibleFrame.size();
-  store_.setScreenLimit(screenLimit(visible));
+  store_.setScreenLimit(screenLimit(QSizeF(window_->workArea().size())));
   store_.setDisplayedWidth(window_->width());
 }
 
@@ -107,9 +93,9 @@ void AppDelegate::windowDidEndLiveResize() {
 
 void AppDelegate::windowWillEnterFullScreen() {
   store_.setFullScreen(true);
-  setFloating(*window_, false);
+  window_->desktop().setStaysOnTop(false);
   floating_ = false;
-  if (allDesktopsSupported()) applyAllDesktops(false);
+  if (desktop_->allDesktopsUnavailable().isEmpty()) applyAllDesktops(false);
   // The window's resize grips go away in full screen, so nothing holds it to 2:1 there.
 }
 

@@ -1,8 +1,6 @@
 // The settings panel following the tank window.
 #include "app/delegate/PanelFollower.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
 
 #include "app/window/AquariumWindow.h"
@@ -45,10 +43,8 @@ bool PanelFollower::follows() const {
 }
 
 void PanelFollower::placeBeside(const QRectF& tank) {
-  QScreen* screen = tank_.screen() ? tank_.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
   const QRectF frame =
-      settingsPanelGeometry(tank, QSizeF(panel_->frameSize()), QRectF(screen->availableGeometry()));
+      settingsPanelGeometry(tank, QSizeF(panel_->frameSize()), QRectF(tank_.workArea()));
   panel_->moveFrameTo(frame.topLeft());
 }
 

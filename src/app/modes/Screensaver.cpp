@@ -7,11 +7,10 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "app/modes/ForeignWindow.h"
 #include "app/modes/ModeApplication.h"
 #include "app/modes/ModeLaunch.h"
 #include "app/modes/TankScene.h"
-#include "app/platform/X11.h"
+#include "app/platform/ForeignWindow.h"
 #include "app/rules/CommandLine.h"
 
 namespace ximo {
@@ -37,9 +36,9 @@ std::optional<Target> chooseTarget(const ScreensaverWindow& launch) {
     return Target{window};
   }
   if (launch.root) {
-    xcb_connection_t* connection = x11Connection();
-    if (!connection) return std::nullopt;
-    return Target{xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, true};
+    const auto root = ForeignWindow::rootWindow();
+    if (!root) return std::nullopt;
+    return Target{*root, true};
   }
   return Target{};
 }
@@ -60,7 +59,7 @@ int runHack(const ScreensaverWindow& launch) {
   ModeTank tank;
   // Before the scene, which is destroyed first: the foreign handle would take our window along.
   std::unique_ptr<ForeignWindow> foreign;
-  if (target->window) foreign = std::make_unique<ForeignWindow>(*target->window);
+  if (target->window) foreign = ForeignWindow::watch(*target->window);
   TankScene scene(tank, false);
   scene.setWindowTitle(QStringLiteral("汐沫"));
   if (foreign) {

@@ -2,12 +2,19 @@
 #include "app/window/AquariumWindow.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
+
+#include "app/rules/WindowGeometry.h"
 
 namespace ximo {
 
-AquariumWindow::AquariumWindow()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), content_(new TankContent(this)) {
+AquariumWindow::AquariumWindow(const Desktop& desktop)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      content_(new TankContent(this)),
+      desktopBackend_(desktop),
+      desktop_(desktop.attach(*this)) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   setContextMenuPolicy(Qt::PreventContextMenu);
   QPalette palette = this->palette();
@@ -24,6 +31,11 @@ AquariumWindow::AquariumWindow()
             emit liveResizeEnded();
           },
   };
+  connect(desktop_.get(), &DesktopWindow::stateChanged, this, [this] {
+    checkOcclusion();
+    emit windowManagerStateChanged();
+  });
+  keepSizeHints();
   for (Qt::Edges edges :
        {Qt::Edges(Qt::LeftEdge), Qt::Edges(Qt::RightEdge), Qt::Edges(Qt::TopEdge),
         Qt::Edges(Qt::BottomEdge), Qt::TopEdge | Qt::LeftEdge, Qt::TopEdge | Qt::RightEdge,
@@ -32,10 +44,20 @@ AquariumWindow::AquariumWindow()
   }
 }
 
+AquariumWindow::~AquariumWindow() {
+  // The window is hidden after this destructor, when its desktop watch is gone already.
+  if (watchedHandle_) watchedHandle_->disconnect(this);
+}
+
 std::optional<QRect> AquariumWindow::frameWhileButtonHeld() const {
-  const auto position = watch_ ? watch_->positionWhileButtonHeld() : std::nullopt;
+  const auto position = desktop_->positionWhileButtonHeld();
   if (!position) return std::nullopt;
   return QRect(*position, size());
+}
+
+QRect AquariumWindow::workArea() const {
+  QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  return screen ? desktopBackend_.workArea(*screen) : fallbackVisibleFrame.toRect();
 }
 
 void AquariumWindow::setFrame(const QRect& frame) {
@@ -45,8 +67,8 @@ void AquariumWindow::setFrame(const QRect& frame) {
 
 bool AquariumWindow::isOccluded() const {
   const QWindow* handle = windowHandle();
-  return !isVisible() || isMinimized() || !handle || !handle->isExposed() ||
-         (watch_ && (watch_->covered() || watch_->hidden()));
+  return !isVisible() || isMinimized() || !handle || !handle->isExposed() || desktop_->covered() ||
+         desktop_->hidden();
 }
 
 void AquariumWindow::resizeEvent(QResizeEvent* event) {
@@ -72,7 +94,6 @@ void AquariumWindow::changeEvent(QEvent* event) {
 }
 
 void AquariumWindow::checkOcclusion() {
-  startWatch();
   const bool occluded = isOccluded();
   if (occluded == occluded_) return;
   occluded_ = occluded;
@@ -86,28 +107,16 @@ void AquariumWindow::showEvent(QShowEvent* event) {
 
 void AquariumWindow::watchWindowHandle() {
   QWindow* handle = windowHandle();
-  if (watchingHandle_ || !handle) return;
-  watchingHandle_ = true;
+  if (!handle || handle == watchedHandle_) return;
+  watchedHandle_ = handle;
   handle->installEventFilter(this);
   connect(handle, &QWindow::screenChanged, this, &AquariumWindow::screenChanged);
   connect(handle, &QWindow::visibilityChanged, this, &AquariumWindow::checkOcclusion);
 }
 
-void AquariumWindow::startWatch() {
-  // Once the window manager has mapped the window: before that Qt is still setting it up.
-  QWindow* handle = windowHandle();
-  if (watch_ || !handle || !handle->isExposed()) return;
-  watch_ = new X11WindowWatch(*handle);
-  connect(watch_, &X11WindowWatch::stateChanged, this, [this] {
-    checkOcclusion();
-    emit windowManagerStateChanged();
-  });
-  keepSizeHints();
-}
-
 void AquariumWindow::keepSizeHints() {
   // Full screen takes the screen's shape.
-  if (watch_) watch_->keepSizeHints(!isFullScreen());
+  desktop_->keepSizeHints(!isFullScreen());
 }
 
 bool AquariumWindow::eventFilter(QObject* watched, QEvent* event) {

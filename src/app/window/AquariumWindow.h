@@ -4,10 +4,14 @@
 // (minimized, hidden, exposed) and closing.
 #pragma once
 
-#include <QList>
-#include <QWidget>
+#include <memory>
 
-#include "app/platform/X11WindowWatch.h"
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/platform/Desktop.h"
 #include "app/window/ResizeGrips.h"
 #include "app/window/TankContent.h"
 
@@ -17,9 +21,14 @@ class AquariumWindow : public QWidget {
   Q_OBJECT
 
  public:
-  AquariumWindow();
+  explicit AquariumWindow(const Desktop& desktop);
+  ~AquariumWindow() override;
 
   TankContent& content() const { return *content_; }
+  // What the desktop does for this window: keeping it on top, on every desktop, its hints.
+  DesktopWindow& desktop() const { return *desktop_; }
+  // The current desktop's work area on the window's screen (1440 × 900 without a screen).
+  QRect workArea() const;
   bool inLiveResize() const { return inLiveResize_; }
   // Sets the frame and remembers its size as the program's own; a size that differs from the
   // last one asked for (or kept) comes from elsewhere, e.g. the window manager.
@@ -28,11 +37,11 @@ class AquariumWindow : public QWidget {
   bool sizeIsOwn() const { return ownSize_.isEmpty() || size() == ownSize_; }
   // Minimized, hidden or covered: nothing of the tank can be seen.
   bool isOccluded() const;
-  // Whether full screen needs the window manager's word (on X11), and whether it gave it.
-  bool fullScreenNeedsConfirmation() const { return watch_ && watch_->onX11(); }
-  bool fullScreenConfirmed() const { return watch_ && watch_->fullScreen(); }
+  // Whether full screen needs the window manager's word, and whether it gave it.
+  bool fullScreenNeedsConfirmation() const { return desktop_->fullScreenNeedsConfirmation(); }
+  bool fullScreenConfirmed() const { return desktop_->fullScreenConfirmed(); }
   // The frame where the window manager has it while the primary button is held (a move in
-  // progress, which Qt reports only at its end); nothing otherwise or off X11.
+  // progress, which Qt reports only at its end); nothing otherwise or where no one tells.
   std::optional<QRect> frameWhileButtonHeld() const;
 
  signals:
@@ -62,16 +71,15 @@ class AquariumWindow : public QWidget {
   void watchWindowHandle();
   // Emits occlusionChanged when the window became visible or stopped being visible.
   void checkOcclusion();
-
-  void startWatch();
   void keepSizeHints();
 
   TankContent* content_;
-  X11WindowWatch* watch_ = nullptr;  // once the native window exists
+  const Desktop& desktopBackend_;
+  std::unique_ptr<DesktopWindow> desktop_;
   QList<ResizeGrip*> grips_;
   bool inLiveResize_ = false;
   QSize ownSize_;
-  bool watchingHandle_ = false;
+  QPointer<QWindow> watchedHandle_;  // the native window's handle, new when Qt re-creates it
   bool occluded_ = true;
 };
 
