@@ -1,3 +1,4 @@
+// Back end (GPU objects and encoding).
 // The fish's two passes: every species' solid parts, then every species' rims.
 #include "render/FishDraws.h"
 
