@@ -49,6 +49,8 @@ class KeepingTest : public ::testing::Test {
   void SetUp() override {
     fs::create_directory(folder_ / "ximo");
     for (const fs::path& own : {folder_.path(), folder_ / "ximo"}) giveAway(own);
+    // The build tree may lie under a folder the dropped user cannot enter: run a copy from here.
+    fs::copy_file(XIMO_STORE_PROBE, program_);
   }
   static void giveAway(const fs::path& path) {
     if (asRoot) {
@@ -63,7 +65,7 @@ class KeepingTest : public ::testing::Test {
                                                      "--clear-groups "
                                                    : "") +
                                 "env XDG_CONFIG_HOME=" + folder_.path().string() + " " +
-                                XIMO_STORE_PROBE + " keep " + tetras + " 2>&1";
+                                program_.string() + " keep " + tetras + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -80,6 +82,7 @@ class KeepingTest : public ::testing::Test {
   }
 
   const testing::TemporaryFolder folder_{"keeping"};
+  const fs::path program_ = folder_ / "ximo_store_probe";
   const fs::path file_ = folder_ / "ximo" / "keep.conf";
   const fs::path aside_ = folder_ / "ximo" / "keep.conf.corrupt";
 };
