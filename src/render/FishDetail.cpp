@@ -23,7 +23,9 @@ std::vector<int> keptLines(int count, int step) {
   return lines;
 }
 
-void appendPart(std::vector<std::uint16_t>& indices, ShellPart part) {
+// The cells of a part that a pass needs: a kept cell joins when any full-grid cell inside it does.
+void appendPart(std::vector<std::uint16_t>& indices, ShellPart part, std::uint8_t need,
+                const SheetCoverage& coverage) {
   const int step = 1 << part.level;
   const std::vector<int> keptRows = keptLines(rows, step), keptColumns = keptLines(columns, step);
   const auto number = [&](int row, int column) {
@@ -34,16 +36,20 @@ void appendPart(std::vector<std::uint16_t>& indices, ShellPart part) {
     for (std::size_t c = 0; c + 1 < keptColumns.size(); ++c) {
       const int top = keptRows[r], bottom = keptRows[r + 1];
       const int left = keptColumns[c], right = keptColumns[c + 1];
+      bool needed = false;
+      for (int row = top; row < bottom; ++row) {
+        for (int column = left; column < right; ++column) {
+          needed = needed ||
+                   (coverage.cells[static_cast<std::size_t>((columns - 1) * row + column)] & need);
+        }
+      }
+      if (!needed) continue;
       const std::array<std::uint16_t, 6> triangles = {number(top, left),    number(top, right),
                                                       number(bottom, left), number(bottom, left),
                                                       number(top, right),   number(bottom, right)};
       indices.insert(indices.end(), triangles.begin(), triangles.end());
     }
   }
-}
-
-int cells(int count, int step) {
-  return static_cast<int>(keptLines(count, step).size()) - 1;
 }
 
 using GridFunction = std::function<float(int row, int column)>;
@@ -119,32 +125,69 @@ float smoothstep(float edge0, float edge1, float x) {
 
 }  // namespace
 
-std::vector<std::uint16_t> shellDetailIndices() {
-  std::vector<std::uint16_t> indices;
-  for (int side = 0; side < 2; ++side) {
-    for (int level = 0; level < shellDetailLevels; ++level) appendPart(indices, {side, level});
-  }
-  return indices;
+SheetCoverage fullCoverage() {
+  SheetCoverage coverage;
+  coverage.cells.fill(solidCell | rimCell);
+  return coverage;
 }
 
-ShellRange shellDetailRange(ShellPart part) {
-  // The parts lie side-major in the detail indices; their ranges are worked out once, not at
-  // every draw.
-  static const std::array<ShellRange, 2 * shellDetailLevels> ranges = [] {
-    std::array<ShellRange, 2 * shellDetailLevels> table{};
-    std::size_t before = 0;
+SheetCoverage sheetCoverage(int width, int height, std::span<const std::uint8_t> rgba) {
+  SheetCoverage coverage;
+  // The shader's thresholds on the filtered alpha: below 0.06 nothing, from 0.5 solid.
+  constexpr int faint = 16, solid = 128;
+  // How far past a cell's edge a filtered texel reaches: 8 texels, a minification of 8 (a fish
+  // drawn an eighth of its picture's width, about 64 pixels long) or less.
+  constexpr int reach = 8;
+  for (int row = 0; row < rows - 1; ++row) {
+    for (int column = 0; column < columns - 1; ++column) {
+      const int x0 = std::max(column * width / (columns - 1) - reach, 0);
+      const int x1 = std::min((column + 1) * width / (columns - 1) + reach + 1, width);
+      const int y0 = std::max(row * height / (rows - 1) - reach, 0);
+      const int y1 = std::min((row + 1) * height / (rows - 1) + reach + 1, height);
+      int least = 255, most = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const int alpha = rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3];
+          least = std::min(least, alpha);
+          most = std::max(most, alpha);
+        }
+      }
+      std::uint8_t& cell = coverage.cells[static_cast<std::size_t>((columns - 1) * row + column)];
+      if (most >= solid) cell |= solidCell;
+      if (most >= faint && least < solid) cell |= rimCell;
+    }
+  }
+  return coverage;
+}
+
+ShellRange ShellParts::range(ShellPart part, ShellPass pass) const {
+  return ranges[static_cast<std::size_t>(
+      (static_cast<int>(pass) * 2 + part.side) * shellDetailLevels + part.level)];
+}
+
+bool ShellParts::any(ShellPass pass) const {
+  for (int side = 0; side < 2; ++side) {
+    for (int level = 0; level < shellDetailLevels; ++level) {
+      if (range({side, level}, pass).count > 0) return true;
+    }
+  }
+  return false;
+}
+
+ShellDetail shellDetail(const SheetCoverage& coverage) {
+  ShellDetail detail;
+  std::size_t at = 0;
+  for (const std::uint8_t need : {solidCell, rimCell, std::uint8_t(solidCell | rimCell)}) {
     for (int side = 0; side < 2; ++side) {
       for (int level = 0; level < shellDetailLevels; ++level) {
-        const int step = 1 << level;
-        const int count = cells(rows, step) * cells(columns, step) * 6;
-        table[static_cast<std::size_t>(side * shellDetailLevels + level)] = {
-            before * sizeof(std::uint16_t), count};
-        before += static_cast<std::size_t>(count);
+        const std::size_t before = detail.indices.size();
+        appendPart(detail.indices, {side, level}, need, coverage);
+        detail.parts.ranges[at++] = {before * sizeof(std::uint16_t),
+                                     static_cast<int>(detail.indices.size() - before)};
       }
     }
-    return table;
-  }();
-  return ranges[static_cast<std::size_t>(part.side * shellDetailLevels + part.level)];
+  }
+  return detail;
 }
 
 ShellErrors shellErrors(std::span<const Float4> vertices) {

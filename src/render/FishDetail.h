@@ -19,7 +19,7 @@ namespace ximo {
 
 inline constexpr int shellDetailLevels = 3;  // grid steps 1, 2, 4
 
-// A side of one detail level: the index count and the byte offset into the detail indices.
+// A side of one detail level.
 struct ShellPart {
   int side = 0;   // 0: the side with z > 0, facing the viewer when the fish heads right
   int level = 0;  // grid step 1 << level
@@ -31,11 +31,41 @@ struct ShellRange {
   int count = 0;           // indices
 };
 
-// The triangles of every part, side-major, each part in the full grid's cell order. An index is
+// How much of its picture a draw of fish covers: the solid parts, which write depth; the faint
+// rims, drawn after every solid part, which only test it; or the whole picture at once, for fish
+// that no later fish can lie under.
+enum class ShellPass { solid, rims, whole };
+
+// Which passes each cell of the full grid (14 rows × 28 columns, row-major) needs for a species'
+// picture, judged over the cell and a margin as wide as a filtered texel reaches for fish down to
+// about 64 pixels long: solid where any texel is at least half opaque; rims where any
+// texel is at least faintly there and not all are solid (a filter blends solid and empty into a
+// rim). A cell with neither is never drawn.
+inline constexpr std::uint8_t solidCell = 1, rimCell = 2;
+struct SheetCoverage {
+  std::array<std::uint8_t, 14 * 28> cells{};
+};
+SheetCoverage fullCoverage();  // every cell in both passes
+// `rgba`: width × height RGBA8 pixels, rows top to bottom (the picture's sheet).
+SheetCoverage sheetCoverage(int width, int height, std::span<const std::uint8_t> rgba);
+
+// Where each part's triangles lie for each pass in a species' detail indices.
+struct ShellParts {
+  std::array<ShellRange, 3 * 2 * shellDetailLevels> ranges{};  // pass-major, then side, level
+  ShellRange range(ShellPart part, ShellPass pass) const;
+  bool any(ShellPass pass) const;  // whether any part has cells in the pass
+};
+
+// The triangles of every part for each pass (solid, rims, whole), pass-major then side-major,
+// each part in the full grid's cell order, of the cells the pass needs (whole: either). An index is
 // 870 × level + 435 × side + 29 × row + column, so the fish vertex function reads the level from
-// the vertex number; the last row and column belong to every level.
-std::vector<std::uint16_t> shellDetailIndices();
-ShellRange shellDetailRange(ShellPart part);
+// the vertex number; the last row and column belong to every level. A coarse cell is drawn where
+// any of its full grid's cells is.
+struct ShellDetail {
+  std::vector<std::uint16_t> indices;
+  ShellParts parts;
+};
+ShellDetail shellDetail(const SheetCoverage& coverage);
 
 // How far a coarse level's triangles stray from the full grid's, at the full grid's vertices,
 // in one species' bulge (its half-thickness, in fish lengths); level 0 is exact. `coarsest` is the

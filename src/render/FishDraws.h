@@ -23,7 +23,6 @@ struct FishDraw {
 struct FishPassStates {
   std::shared_ptr<gpu::RenderPipelineState> pipeline;   // fishVertex, fishFragment, blended
   std::shared_ptr<gpu::DepthStencilState> solid, rims;  // depth tested and written; tested
-  std::shared_ptr<gpu::Buffer> detailIndices;           // shellDetailIndices()
 };
 
 void encodeFishDraws(gpu::RenderCommandEncoder& encoder, const FishPassStates& states,

@@ -63,20 +63,24 @@ FishShellMesh fishShellMesh(Species species) {
   return mesh;
 }
 
-FishShell::FishShell(gpu::Device& device, Species species) {
+FishShell::FishShell(gpu::Device& device, Species species, const SheetCoverage& coverage) {
   const FishShellMesh mesh = fishShellMesh(species);
   errors = shellErrors(std::span(mesh.vertices).first(sideVertices));
   const BodyEllipse body = bodyEllipse(species);
-  solidRelief = {Float4{body.cx, body.cy, body.rx, body.ry}, Float4{thickness(species), 0, 0, 0}};
-  rimRelief = {solidRelief[0], Float4{thickness(species), 1, 0, 0}};
+  for (int pass = 0; pass < 3; ++pass) {
+    reliefs[static_cast<std::size_t>(pass)] = {
+        Float4{body.cx, body.cy, body.rx, body.ry},
+        Float4{thickness(species), static_cast<float>(pass), 0, 0}};
+  }
   const std::string name(rawValue(species));
   vertices = device.makeBuffer(mesh.vertices.data(), mesh.vertices.size() * sizeof(Float4),
                                name + " shell vertices");
   if (!vertices) throw TankError(tankMessage::fishMeshFailed);
-  indices = device.makeBuffer(mesh.indices.data(), mesh.indices.size() * sizeof(std::uint16_t),
+  const ShellDetail detail = shellDetail(coverage);
+  indices = device.makeBuffer(detail.indices.data(), detail.indices.size() * sizeof(std::uint16_t),
                               name + " shell indices");
   if (!indices) throw TankError(tankMessage::fishMeshFailed);
-  count = static_cast<int>(mesh.indices.size());
+  parts = detail.parts;
 }
 
 }  // namespace ximo

@@ -26,17 +26,18 @@ struct FishShellMesh {
 FishShellMesh fishShellMesh(Species species);
 
 struct FishShell {
-  // Uploads the species' mesh; throws TankError("无法创建鱼体网格。") when a buffer cannot be made.
-  FishShell(gpu::Device& device, Species species);
+  // Uploads the species' mesh and the triangles of its parts that `coverage` asks for; throws
+  // TankError("无法创建鱼体网格。") when a buffer cannot be made.
+  FishShell(gpu::Device& device, Species species, const SheetCoverage& coverage);
 
   std::shared_ptr<gpu::Buffer> vertices;  // 870 × 16 bytes, vertex buffer 2 at offset 0
-  std::shared_ptr<gpu::Buffer> indices;   // 4,704 × 2 bytes, 16-bit index buffer at offset 0
-  int count = 0;                          // indices to draw: 4,704
+  std::shared_ptr<gpu::Buffer> indices;   // the parts' 16-bit indices (shellDetail)
+  ShellParts parts;                       // where each part lies in `indices`
   ShellErrors errors;                     // how far each detail level strays from the full grid
   // The body ellipse (centre x, y, radii x, y on the sheet) and the thickness the mesh swells
   // by, for the fragment function's light on the bulge (fragment slot 2); the second record's y
-  // tells the solid parts' pass (0) from the rims' (1).
-  std::array<Float4, 2> solidRelief{}, rimRelief{};
+  // is the pass (0 solid, 1 rims, 2 whole). One copy per pass, by ShellPass.
+  std::array<std::array<Float4, 2>, 3> reliefs{};
 };
 
 }  // namespace ximo

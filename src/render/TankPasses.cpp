@@ -44,8 +44,7 @@ void TankRenderer::encodeFish(gpu::RenderCommandEncoder& encoder, const FrameRec
         {species.texture, species.shell,
          std::span<const FishInstance>(frameFish_).subspan(species.start, species.count)});
   }
-  encodeFishDraws(encoder, {fin_, depth_, depthTest_, detailIndices_}, draws, frame.aspect,
-                  frame.width);
+  encodeFishDraws(encoder, {fin_, depth_, depthTest_}, draws, frame.aspect, frame.width);
 }
 
 void TankRenderer::encodeSwimmer(gpu::RenderCommandEncoder& encoder) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "gpu/ImageFile.h"
 #include "render/FishDetail.h"
 #include "render/GpuRecords.h"
 #include "render/SwimmerData.h"
@@ -85,15 +86,15 @@ TankRenderer::TankRenderer(std::shared_ptr<gpu::Device> device, AquariumStore& s
   habitat_ = loader->newTexture(resources.resource("habitat.jpg"), options);
   reef_ = loader->newTexture(resources.resource("reef.jpg"), options);
 
-  const std::vector<std::uint16_t> detail = shellDetailIndices();
-  detailIndices_ = device_->makeBuffer(detail.data(), detail.size() * sizeof(std::uint16_t),
-                                       "shell detail indices");
-  if (!detailIndices_) throw TankError(tankMessage::fishMeshFailed);
   for (Species species : allSpecies) {
-    shells_.emplace(species, FishShell(*device_, species));
-    fishTextures_.emplace(
-        species,
-        loader->newTexture(resources.resource(std::string(rawValue(species)) + ".png"), options));
+    const std::filesystem::path picture =
+        resources.resource(std::string(rawValue(species)) + ".png");
+    fishTextures_.emplace(species, loader->newTexture(picture, options));
+    // The shell leaves out the cells of the picture that hold nothing.
+    const gpu::DecodedImage image = gpu::decodeImageFile(picture);
+    shells_.emplace(species,
+                    FishShell(*device_, species,
+                              sheetCoverage(image.size.width, image.size.height, image.rgba)));
   }
   // XIMO_FISH_DETAIL=full draws every fish on the full grid, the picture coarse levels must match.
   if (const char* detail = std::getenv("XIMO_FISH_DETAIL");

@@ -88,9 +88,6 @@ class TankRenderer {
   std::shared_ptr<gpu::Texture> habitat_, stream_, reef_;
   std::map<Species, std::shared_ptr<gpu::Texture>> fishTextures_;
   std::map<Species, FishShell> shells_;
-  // Every shell's triangles by side and detail level (the same for all species); a fish draws
-  // only the part it needs instead of the shell's full index list.
-  std::shared_ptr<gpu::Buffer> detailIndices_;
   std::shared_ptr<gpu::Buffer> mesh_;
   std::int64_t vertexCount_ = 0, indexCount_ = 0, frames_ = 0, colorOffset_ = 0, poseOffset_ = 0;
   std::unique_ptr<AquariumSimulation> simulation_;

@@ -36,45 +36,66 @@ std::vector<Triangle> snappedTriangles(int side, int level) {
   return triangles;
 }
 
-TEST(FishDetail, EachPartHoldsTheSnappedTrianglesOfItsSideInOrder) {
-  const std::vector<std::uint16_t> indices = shellDetailIndices();
-  for (int side = 0; side < 2; ++side) {
-    for (int level = 0; level < shellDetailLevels; ++level) {
-      SCOPED_TRACE(testing::Message() << "side " << side << " level " << level);
-      const ShellRange range = shellDetailRange({side, level});
-      ASSERT_EQ(range.offset % 2, 0u);
-      ASSERT_LE(range.offset / 2 + range.count, indices.size());
-      std::vector<Triangle> part;
-      for (int i = 0; i < range.count; i += 3) {
-        Triangle t{};
-        for (int corner = 0; corner < 3; ++corner) {
-          const int number = indices[range.offset / 2 + i + corner];
-          EXPECT_EQ(number / 870, level);  // the level the vertex function reads back
-          EXPECT_EQ(number % 870 / 435, side);
-          t[corner] = number % 435;
-        }
-        part.push_back(t);
-      }
-      EXPECT_EQ(part, snappedTriangles(side, level));
+// The indices of one part and pass as triangles of side vertex numbers, checking the level and
+// side each vertex number carries for the vertex function.
+std::vector<Triangle> partTriangles(const ShellDetail& detail, ShellPart part, ShellPass pass) {
+  const ShellRange range = detail.parts.range(part, pass);
+  EXPECT_EQ(range.offset % 2, 0u);
+  EXPECT_LE(range.offset / 2 + range.count, detail.indices.size());
+  std::vector<Triangle> triangles;
+  for (int i = 0; i + 2 < range.count; i += 3) {
+    Triangle t{};
+    for (int corner = 0; corner < 3; ++corner) {
+      const int number = detail.indices[range.offset / 2 + i + corner];
+      EXPECT_EQ(number / 870, part.level);
+      EXPECT_EQ(number % 870 / 435, part.side);
+      t[corner] = number % 435;
     }
+    triangles.push_back(t);
   }
+  return triangles;
 }
 
-TEST(FishDetail, RangesTileTheIndexBufferSideBySide) {
-  struct Case {
-    ShellPart part;
-    std::size_t offset;
-    int count;
-  };
-  // 14 × 28, 7 × 14 and 4 × 7 cells of two triangles.
-  const Case cases[] = {{{0, 0}, 0, 2352},    {{0, 1}, 4704, 588},  {{0, 2}, 5880, 168},
-                        {{1, 0}, 6216, 2352}, {{1, 1}, 10920, 588}, {{1, 2}, 12096, 168}};
-  for (const Case& c : cases) {
-    const ShellRange range = shellDetailRange(c.part);
-    EXPECT_EQ(range.offset, c.offset) << c.part.side << "/" << c.part.level;
-    EXPECT_EQ(range.count, c.count) << c.part.side << "/" << c.part.level;
+TEST(FishDetail, EachPartHoldsTheSnappedTrianglesOfItsSideInOrderForEveryPass) {
+  const ShellDetail detail = shellDetail(fullCoverage());
+  for (const ShellPass pass : {ShellPass::solid, ShellPass::rims, ShellPass::whole}) {
+    for (int side = 0; side < 2; ++side) {
+      for (int level = 0; level < shellDetailLevels; ++level) {
+        SCOPED_TRACE(testing::Message() << "side " << side << " level " << level);
+        EXPECT_EQ(partTriangles(detail, {side, level}, pass), snappedTriangles(side, level));
+      }
+    }
   }
-  EXPECT_EQ(shellDetailIndices().size(), 6216u);
+  // 14 × 28, 7 × 14 and 4 × 7 cells of two triangles, for two sides and three passes.
+  EXPECT_EQ(detail.indices.size(), 3u * 2 * 6 * (14 * 28 + 7 * 14 + 4 * 7));
+}
+
+// A picture 280 × 140 (ten texels a cell) that is empty but for an opaque block over the cells
+// of rows 4–9 and columns 8–15, with a faint fringe over column 16. A cell is judged with the cells
+// around it.
+TEST(FishDetail, EmptyCellsAreLeftOutAndOnlyTheRimsOfThePictureDrawnTwice) {
+  std::vector<std::uint8_t> rgba(280 * 140 * 4, 0);
+  for (int y = 40; y < 100; ++y) {
+    for (int x = 80; x < 170; ++x) rgba[(y * 280 + x) * 4 + 3] = x < 160 ? 255 : 60;
+  }
+  const SheetCoverage coverage = sheetCoverage(280, 140, rgba);
+  const auto cell = [&](int row, int column) { return coverage.cells[28 * row + column]; };
+  EXPECT_EQ(cell(0, 0), 0);                    // far from the block: never drawn
+  EXPECT_EQ(cell(6, 11), solidCell);           // opaque all round: the solid pass only
+  EXPECT_EQ(cell(6, 8), solidCell | rimCell);  // at the block's edge: both
+  EXPECT_EQ(cell(6, 17), rimCell);             // by the fringe, away from the solid block
+  EXPECT_EQ(cell(12, 11), 0);                  // three rows below
+  const ShellDetail detail = shellDetail(coverage);
+  const std::size_t full = shellDetail(fullCoverage()).indices.size();
+  EXPECT_LT(detail.indices.size(), full / 2) << full;
+  // The coarsest level's cells join where any of their full grid's cells does.
+  EXPECT_GT(detail.parts.range({0, 2}, ShellPass::solid).count, 0);
+  EXPECT_EQ(detail.parts.range({1, 2}, ShellPass::rims).count,
+            detail.parts.range({0, 2}, ShellPass::rims).count);
+  // The whole picture's cells are those of either pass.
+  EXPECT_GE(detail.parts.range({0, 0}, ShellPass::whole).count,
+            detail.parts.range({0, 0}, ShellPass::solid).count);
+  EXPECT_FALSE(shellDetail(SheetCoverage{}).parts.any(ShellPass::whole));
 }
 
 FishInstance fishOf(float heading, float length) {

@@ -77,18 +77,18 @@ TEST(FishShell, EverySpeciesBulgesAtMostItsThicknessInsideTheSheet) {
 
 TEST(FishShell, UploadsBothArraysAsLabelledBuffers) {
   gpu::recording::RecordingDevice device;
-  const FishShell shell(device, Species::blueTang);
-  EXPECT_EQ(shell.count, 4704);
+  const FishShell shell(device, Species::blueTang, fullCoverage());
   const auto* vertices = dynamic_cast<const gpu::recording::RecordingBuffer*>(shell.vertices.get());
   const auto* indices = dynamic_cast<const gpu::recording::RecordingBuffer*>(shell.indices.get());
   ASSERT_TRUE(vertices && indices);
   EXPECT_EQ(vertices->label(), "blueTang shell vertices");
   EXPECT_EQ(indices->label(), "blueTang shell indices");
   ASSERT_EQ(vertices->length(), 13920u);
-  ASSERT_EQ(indices->length(), 9408u);
   const FishShellMesh mesh = fishShellMesh(Species::blueTang);
   EXPECT_EQ(std::memcmp(vertices->contents().data(), mesh.vertices.data(), 13920), 0);
-  EXPECT_EQ(std::memcmp(indices->contents().data(), mesh.indices.data(), 9408), 0);
+  const std::vector<std::uint16_t> detail = shellDetail(fullCoverage()).indices;
+  ASSERT_EQ(indices->length(), detail.size() * 2);
+  EXPECT_EQ(std::memcmp(indices->contents().data(), detail.data(), detail.size() * 2), 0);
 }
 
 TEST(FishShell, ABufferThatCannotBeMadeThrowsTheMeshMessage) {
@@ -96,7 +96,7 @@ TEST(FishShell, ABufferThatCannotBeMadeThrowsTheMeshMessage) {
     gpu::recording::RecordingDevice device;
     device.failNext(gpu::recording::Failure::buffer, skip);
     try {
-      FishShell shell(device, Species::cory);
+      FishShell shell(device, Species::cory, fullCoverage());
       ADD_FAILURE() << "no error with buffer " << skip << " failing";
     } catch (const TankError& error) {
       EXPECT_EQ(error.message(), "无法创建鱼体网格。");

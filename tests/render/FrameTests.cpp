@@ -105,14 +105,14 @@ TEST(Frame, EmptySpeciesIssueNothingAndKeepTheirState) {
   kit.view.draw(kit.renderer());
   const auto lines = kit.device->log().lines();
   EXPECT_EQ(countLines(lines, "setPipeline fin"), 1);
-  // The angel's shell, for its solid parts and for its rims.
-  EXPECT_EQ(countLines(lines, "setVertexBuffer slot=2 buffer=angel shell vertices"), 2);
+  // The angel's shell, for its solid parts (the fixture's opaque picture has no rims).
+  EXPECT_EQ(countLines(lines, "setVertexBuffer slot=2 buffer=angel shell vertices"), 1);
   EXPECT_GE(countLines(lines, "drawIndexed"), 1);
   EXPECT_EQ(countLines(lines, "setFragmentTexture slot=0 texture=tetra.png"), 0);
   EXPECT_TRUE(kit.renderer().simulation().stock().at(Species::tetra).empty());
 }
 
-// Every fish of the frame is drawn exactly once in each of the two passes (solid parts, rims),
+// Every fish of the frame is drawn exactly once in each pass that has cells of its picture to draw,
 // with the index range of the side it shows and the detail its size on screen needs; neighbours
 // needing the same part share a draw.
 TEST(Frame, EachFishIsDrawnOnceInEachPassWithThePartItNeeds) {
@@ -131,13 +131,17 @@ TEST(Frame, EachFishIsDrawnOnceInEachPassWithThePartItNeeds) {
   int drawn = 0, draws = 0;
   bool inFish = false;
   ShellErrors errors;  // of the species being drawn
+  std::string species;
+  // The fixture's fish pictures are 8 × 4 and opaque all over: every cell is solid, none a rim.
+  const ShellParts parts =
+      shellDetail(sheetCoverage(8, 4, std::vector<std::uint8_t>(8 * 4 * 4, 200))).parts;
   const std::string shellPrefix = "setVertexBuffer slot=2 buffer=";
   for (const auto& entry : kit.device->log().entries()) {
     if (entry.line.rfind("setPipeline ", 0) == 0) inFish = entry.line == "setPipeline fin";
     if (inFish && entry.line.rfind(shellPrefix, 0) == 0) {
-      const std::string name = entry.line.substr(
-          shellPrefix.size(), entry.line.find(' ', shellPrefix.size()) - shellPrefix.size());
-      const FishShellMesh mesh = fishShellMesh(*fromRawValue<Species>(name));
+      species = entry.line.substr(shellPrefix.size(),
+                                  entry.line.find(' ', shellPrefix.size()) - shellPrefix.size());
+      const FishShellMesh mesh = fishShellMesh(*fromRawValue<Species>(species));
       errors = shellErrors(std::span(mesh.vertices).first(435));
     }
     if (inFish && entry.line.rfind("setVertexBytes slot=1 ", 0) == 0) {
@@ -145,26 +149,30 @@ TEST(Frame, EachFishIsDrawnOnceInEachPassWithThePartItNeeds) {
       std::memcpy(pending.data(), entry.bytes.data(), entry.bytes.size());
     }
     if (entry.line.rfind("drawIndexed", 0) != 0 ||
-        entry.line.find("shell detail indices") == std::string::npos) {
+        entry.line.find(" shell indices ") == std::string::npos) {
       continue;
     }
     ASSERT_FALSE(pending.empty());
     const ShellPart first = shellPart(pending.front(), 2.0f, 1400.0f, errors);
-    const ShellRange range = shellDetailRange(first);
     for (const FishInstance& fish : pending) {
       const ShellPart part = shellPart(fish, 2.0f, 1400.0f, errors);
       EXPECT_EQ(part, first);
       levels.insert(part.level);
     }
-    const std::string expected =
-        "drawIndexed count=" + std::to_string(range.count) +
-        " type=u16 buffer=shell detail indices offset=" + std::to_string(range.offset) +
-        " instances=" + std::to_string(pending.size());
-    EXPECT_EQ(entry.line, expected);
+    // The solid parts of a fish another may lie under, or the whole picture of one none can.
+    const auto expected = [&](ShellPass pass) {
+      const ShellRange range = parts.range(first, pass);
+      return "drawIndexed count=" + std::to_string(range.count) + " type=u16 buffer=" + species +
+             " shell indices offset=" + std::to_string(range.offset) +
+             " instances=" + std::to_string(pending.size());
+    };
+    EXPECT_TRUE(entry.line == expected(ShellPass::solid) ||
+                entry.line == expected(ShellPass::whole))
+        << entry.line;
     drawn += static_cast<int>(pending.size());
     ++draws;
   }
-  EXPECT_EQ(drawn, 2 * 57);
+  EXPECT_EQ(drawn, 57);          // the rims' pass has no cell to draw
   EXPECT_LT(draws, drawn);       // neighbours share draws
   EXPECT_GE(levels.size(), 2u);  // the sizes on screen ask for more than one detail level
 }

@@ -284,9 +284,7 @@ class FishShaderTest : public ShaderLibraryTest {
                      {0, std::uint8_t(head ? 255 : 0), std::uint8_t(head ? 0 : 255), 255});
       }
     image_ = texture("fish.png", 64, 32, bytes);
-    shell_ = std::make_unique<FishShell>(*device_, Species::tetra);
-    const std::vector<std::uint16_t> detail = shellDetailIndices();
-    detail_ = device_->makeBuffer(detail.data(), detail.size() * 2, "shell detail indices");
+    shell_ = std::make_unique<FishShell>(*device_, Species::tetra, fullCoverage());
   }
 
   Picture fish(const std::vector<FishInstance>& instances) {
@@ -299,8 +297,7 @@ class FishShaderTest : public ShaderLibraryTest {
         pipeline(tankPipeline(TankPipelineName::fin)), depth_,
         device_->makeDepthStencilState({.compare = gpu::CompareFunction::less,
                                         .depthWriteEnabled = false,
-                                        .label = "depth test"}),
-        detail_};
+                                        .label = "depth test"})};
     return render([&](gpu::RenderCommandEncoder& encoder) {
       encodeFishDraws(encoder, states, draws, float(width) / float(height), width);
     });
@@ -322,7 +319,6 @@ class FishShaderTest : public ShaderLibraryTest {
 
   std::shared_ptr<gpu::Texture> image_;
   std::unique_ptr<FishShell> shell_;
-  std::shared_ptr<gpu::Buffer> detail_;
 };
 
 TEST_F(FishShaderTest, FacingLeftMirrorsAndBothHeadingsShowTheFish) {
@@ -450,7 +446,8 @@ TEST_F(FishShaderTest, AFinsTranslucentRimNeverHidesAFishDrawnAfterIt) {
   const auto picture = [&](const char* name) {
     return device_->makeTextureLoader()->newTexture(resources / name, {.generateMipmaps = true});
   };
-  const FishShell guppyShell(*device_, Species::guppy), tangShell(*device_, Species::yellowTang);
+  const FishShell guppyShell(*device_, Species::guppy, fullCoverage()),
+      tangShell(*device_, Species::yellowTang, fullCoverage());
   const std::vector<FishInstance> guppy = {at(0.55f, 0.0f, 0.3f, 1.0f)};
   const std::vector<FishInstance> tang = {at(0.42f, 0.0f, 0.3f, 0.5f)};
   const FishDraw guppyDraw{picture("guppy.png"), &guppyShell, guppy};

@@ -388,14 +388,17 @@ float bulge(vec2 at) {
 }
 
 // Texels at least this opaque are the solid part of a fish and write depth; fainter ones (fin
-// rims, the outline's soft edge) are drawn in a second pass after every solid part and do not.
-// Slot 2's second record says which pass this is: y 0 the solid parts, 1 the rims.
+// rims, the outline's soft edge) are drawn in a second pass after every solid part and do not,
+// unless no fish drawn later can lie under them. Slot 2's second record says which part this
+// draw is: y 0 the solid parts, 1 the rims, 2 the whole picture.
 const float solid = 0.5;
 
 void main() {
   vec4 texel = texture(ximoTexture0, sheet);
-  bool rims = slotFloat(2, 5u) > 0.5;
-  if (texel.a < (rims ? 0.06 : solid) || (rims && texel.a >= solid)) discard;
+  float pass = slotFloat(2, 5u);
+  float lowest = pass > 0.5 ? 0.06 : solid;
+  float highest = pass > 0.5 && pass < 1.5 ? solid : 2.0;
+  if (texel.a < lowest || texel.a >= highest) discard;
   View v = view();
   // Light from above on the bulge: its slope across one grid row up and down.
   const float row = 1.0 / 14.0;
