@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -205,6 +207,23 @@ TEST_F(ViewTest, AFailedSaveShowsOneQuietLineUntilASaveSucceeds) {
   ASSERT_TRUE(QDir().rmdir(file));
   click("悬浮置顶");
   EXPECT_TRUE(QTest::qWaitFor([&] { return text("saveFailure").isEmpty(); }, 10000));
+}
+
+// What could not be read at start-up stays said in the same line, until a save fails.
+TEST_F(ViewTest, TheQuietLineSaysWhatCouldNotBeReadAtStartUp) {
+  const std::string file = store().preferences().filePath();
+  store_.reset();
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+  std::ofstream(file, std::ios::binary) << "\x01\x02 no settings file\n";
+  ::testing::internal::CaptureStderr();
+  store_ = std::make_unique<AquariumStore>(domain_.open());
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  view();
+  const auto* line = view_->findChild<QLabel*>("saveFailure");
+  ASSERT_TRUE(line);
+  EXPECT_EQ("汐沫：" + line->toolTip().toStdString() + "\n", said) << "the whole line, elided";
+  EXPECT_NE(said.find("已另存为 " + file + ".corrupt"), std::string::npos) << said;
+  std::filesystem::remove(file + ".corrupt");
 }
 
 TEST_F(ViewTest, AllDesktopsSwitchLeavesFalseStoredAfterOnAndOff) {
