@@ -1,5 +1,6 @@
 // Freshwater angelfish: a tall silver disc crossed by black vertical bars, with high swept-back
-// dorsal and anal fins, long trailing pelvic filaments and a lyre-shaped tail.
+// dorsal and anal fins that reach the picture's top and bottom, long trailing pelvic filaments and
+// a lyre-shaped tail.
 #include <cmath>
 
 #include "fish/FishKit.h"
@@ -56,15 +57,15 @@ Canvas paintAngel() {
             .raySpacing = 0.06f,
             .pattern = angelFin});
   paintFin(canvas, f,
-           {.outline = {{0.2f, -1.6f},
-                        {-0.1f, -1.95f},
-                        {-0.5f, -2.1f},
-                        {-1.0f, -2.1f},
-                        {-1.22f, -2.05f},
-                        {-0.95f, -1.6f},
-                        {-0.8f, -1.0f},
-                        {-0.7f, -0.8f}},
-            .root = {-0.2f, -0.7f},
+           {.outline = {{0.25f, -1.85f},
+                        {-0.1f, -2.03f},
+                        {-0.6f, -2.08f},
+                        {-1.2f, -2.08f},
+                        {-1.55f, -2.04f},
+                        {-1.42f, -1.62f},
+                        {-1.18f, -1.0f},
+                        {-0.98f, -0.62f}},
+            .root = {-0.25f, -0.8f},
             .alpha = 0.95f,
             .tipAlpha = 0.8f,
             .raySpacing = 0.055f,
@@ -73,14 +74,14 @@ Canvas paintAngel() {
             .edgeAlpha = 0.5f,
             .pattern = angelFin});
   paintFin(canvas, f,
-           {.outline = {{0.05f, 1.8f},
-                        {-0.3f, 2.3f},
-                        {-0.7f, 2.65f},
-                        {-1.22f, 2.76f},
-                        {-1.05f, 2.2f},
-                        {-0.85f, 1.45f},
-                        {-0.72f, 0.9f}},
-            .root = {-0.3f, 0.9f},
+           {.outline = {{0.1f, 2.0f},
+                        {-0.3f, 2.45f},
+                        {-0.8f, 2.72f},
+                        {-1.55f, 2.76f},
+                        {-1.4f, 2.25f},
+                        {-1.15f, 1.45f},
+                        {-0.96f, 0.72f}},
+            .root = {-0.35f, 0.95f},
             .alpha = 0.95f,
             .tipAlpha = 0.8f,
             .raySpacing = 0.055f,
@@ -89,31 +90,32 @@ Canvas paintAngel() {
             .edgeAlpha = 0.5f,
             .pattern = angelFin});
   // The pelvic fins: two long filaments from the throat.
-  paintFilament(canvas, f, {{0.5f, 1.2f}, {0.38f, 1.85f}, {0.2f, 2.4f}, {0.02f, 2.78f}}, 3.2f, 1.0f,
-                hex(0xe0e4e4), 0.9f);
-  paintFilament(canvas, f, {{0.46f, 1.22f}, {0.3f, 1.8f}, {0.1f, 2.3f}, {-0.12f, 2.62f}}, 2.8f,
+  paintFilament(canvas, f, {{0.5f, 1.3f}, {0.4f, 1.95f}, {0.25f, 2.45f}, {0.08f, 2.76f}}, 3.2f,
+                1.0f, hex(0xe0e4e4), 0.9f);
+  paintFilament(canvas, f, {{0.46f, 1.32f}, {0.32f, 1.9f}, {0.12f, 2.36f}, {-0.08f, 2.7f}}, 2.8f,
                 0.9f, hex(0xc8ccd0), 0.85f);
 
-  // An arrowhead: steep brow and throat rising to the high points of the back and belly.
+  // A tall disc: a steep brow and throat rising to a high back and belly, nearly as deep as the
+  // body is long.
   const Outline body = bodyOutline(f, {{0.97f, 0.06f},
-                                       {0.92f, 0.3f},
-                                       {0.7f, 0.9f},
-                                       {0.35f, 1.6f},
-                                       {0.0f, 1.9f},
-                                       {-0.3f, 1.7f},
-                                       {-0.62f, 1.15f},
-                                       {-0.9f, 0.55f},
-                                       {-1.04f, 0.34f},
+                                       {0.9f, 0.42f},
+                                       {0.7f, 1.12f},
+                                       {0.4f, 1.76f},
+                                       {0.05f, 2.08f},
+                                       {-0.32f, 1.96f},
+                                       {-0.64f, 1.42f},
+                                       {-0.9f, 0.7f},
+                                       {-1.03f, 0.37f},
                                        {-1.1f, 0.3f},
                                        {-1.1f, -0.3f},
-                                       {-1.04f, -0.34f},
-                                       {-0.88f, -0.6f},
-                                       {-0.55f, -1.2f},
-                                       {-0.2f, -1.62f},
-                                       {0.1f, -1.7f},
-                                       {0.45f, -1.3f},
-                                       {0.78f, -0.7f},
-                                       {0.92f, -0.25f}});
+                                       {-1.03f, -0.37f},
+                                       {-0.87f, -0.78f},
+                                       {-0.56f, -1.48f},
+                                       {-0.2f, -1.93f},
+                                       {0.15f, -1.94f},
+                                       {0.5f, -1.45f},
+                                       {0.8f, -0.8f},
+                                       {0.93f, -0.28f}});
   paintBody(canvas, f, body, angelSkin, {.back = 0.2f, .rimWidth = 0.35f});
   paintGill(canvas, f, {{0.5f, -0.9f}, {0.42f, -0.2f}, {0.45f, 0.5f}, {0.58f, 1.0f}}, 2.0f, 0.3f);
   paintFin(canvas, f,
