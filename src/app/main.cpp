@@ -1,7 +1,7 @@
 // The entry point: --help, --version and unknown options are answered at once; exactly
-// "--verify <directory>" runs the headless verify run; "--screensaver" runs the tank as a
-// screensaver; anything else starts the tank window (or raises the tank that is
-// already running).
+// "--verify <directory>" runs the headless verify run; "--screensaver" and "--background" run
+// the tank as a screensaver and as the desktop background; anything else starts the tank window (or
+// raises the tank that is already running).
 #include <iostream>
 
 #include <QApplication>
@@ -81,6 +81,7 @@ int main(int argc, char** argv) {
   if (const auto status = ximo::answerCommandLine(launch, std::cout, std::cerr)) return *status;
   if (launch.mode == ximo::LaunchMode::verify) return ximo::runVerify(launch.argument);
   if (launch.mode == ximo::LaunchMode::screensaver) return ximo::runScreensaver(argc, argv);
+  if (launch.mode == ximo::LaunchMode::background) return ximo::runBackground(argc, argv);
   // Qt takes its own options out of argv: the retry gets the arguments as given.
   const std::vector<std::string> arguments(argv, argv + argc);
   bool softwareRetry = false;

@@ -42,10 +42,14 @@ TEST(CommandLine, ChoosesTheLaunchTheArgumentsAskFor) {
       {{"ximo", "--verify", "a", "-x"}, LaunchMode::unknownOption, "-x"},
       {{"ximo", "-"}, LaunchMode::unknownOption, "-"},
       {{"ximo", "--Help"}, LaunchMode::unknownOption, "--Help"},
+      {{"ximo", "--background"}, LaunchMode::background, ""},
+      {{"ximo", "-platform", "xcb", "--background"}, LaunchMode::background, ""},
       {{"ximo", "--screensaver"}, LaunchMode::screensaver, ""},
+      {{"ximo", "--background", "--help"}, LaunchMode::help, ""},
       {{"ximo", "--screensaver", "--help"}, LaunchMode::help, ""},
       // The screensaver's own options mean nothing to the other launches.
       {{"ximo", "-root"}, LaunchMode::unknownOption, "-root"},
+      {{"ximo", "--background", "-window-id", "12"}, LaunchMode::unknownOption, "-window-id"},
       {{"ximo", "--screensaver", "-window-id"}, LaunchMode::unknownOption, "-window-id"},
       {{"ximo", "--screensaver", "-window-id", "0xz1"},
        LaunchMode::unknownOption,
@@ -129,8 +133,8 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptions) {
   EXPECT_EQ(answerCommandLine({LaunchMode::help, ""}, out, err), 0);
   EXPECT_TRUE(err.str().empty());
   EXPECT_TRUE(out.str().starts_with("用法：ximo [选项]\n"));
-  for (const char* option :
-       {"--verify 目录", "--screensaver", "-window-id", "-root", "--help", "--version"}) {
+  for (const char* option : {"--verify 目录", "--background", "--screensaver", "-window-id",
+                             "-root", "--help", "--version"}) {
     EXPECT_NE(out.str().find(option), std::string::npos) << option;
   }
 }

@@ -55,6 +55,7 @@ TEST_F(MenuTest, TitlesItemsAndShortcuts) {
   EXPECT_EQ(menus_->tankMenu().title(), QStringLiteral("鱼缸"));
   expectItems(menus_->applicationMenu(), {{"鱼缸设置…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
                                           {"登录时启动", {}},
+                                          {"设为桌面背景", {}},
                                           {"", {}},
                                           {"隐藏汐沫", QKeySequence(Qt::CTRL | Qt::Key_H)},
                                           {"退出汐沫", QKeySequence(Qt::CTRL | Qt::Key_Q)}});

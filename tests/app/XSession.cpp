@@ -313,6 +313,26 @@ std::vector<std::string> windowStates(const std::string& window) {
   return names;
 }
 
+std::vector<std::string> windowTypes(const std::string& window) {
+  std::vector<std::string> names;
+  for (std::uint32_t atom : windowProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM)) {
+    names.push_back(atomName(atom));
+  }
+  return names;
+}
+
+std::vector<std::string> clientStacking() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_disconnect(connection);
+  std::vector<std::string> windows;
+  for (std::uint32_t window :
+       windowProperty(std::to_string(root), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW)) {
+    windows.push_back(std::to_string(window));
+  }
+  return windows;
+}
+
 std::optional<std::uint32_t> windowDesktop(const std::string& window) {
   const auto items = windowProperty(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL);
   if (items.empty()) return std::nullopt;

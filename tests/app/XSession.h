@@ -93,6 +93,10 @@ std::vector<std::string> programWindows();
 // The names of the window's _NET_WM_STATE atoms (e.g. "_NET_WM_STATE_ABOVE"), and its desktop.
 std::vector<std::string> windowStates(const std::string& window);
 std::optional<std::uint32_t> windowDesktop(const std::string& window);
+// The names of the window's _NET_WM_WINDOW_TYPE atoms (e.g. "_NET_WM_WINDOW_TYPE_DESKTOP").
+std::vector<std::string> windowTypes(const std::string& window);
+// The window manager's client windows from the bottom of the stack to the top.
+std::vector<std::string> clientStacking();
 // What the window's WM_NORMAL_HINTS ask of the window manager: the minimum size (empty when none)
 // and the aspect range as min x, min y, max x, max y (nothing when none).
 struct SizeHints {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command inside its own virtual X server (1440 × 900, 24 bits). The server picks a free
+# Runs a command inside its own virtual X server (1440 × 900, 24 bits, or the screens that
+# XVFB_SCREENS gives as Xvfb's options). The server picks a free
 # display number itself (-displayfd), so any number of these can start at once. The command starts
 # only once a client can connect; a server that never accepts one is replaced (up to three tries).
 # -noreset: by default the server resets whenever its last client leaves, and refuses connections
@@ -18,7 +19,8 @@ stop_server() {
 trap 'stop_server; rm -f "$fifo"' EXIT
 
 for attempt in 1 2 3; do
-  Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  # shellcheck disable=SC2086
+  Xvfb -displayfd 3 ${XVFB_SCREENS:--screen 0 1440x900x24} -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   server=$!
   display=
   read -r display <"$fifo" || true

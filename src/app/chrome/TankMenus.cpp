@@ -6,6 +6,7 @@
 
 #include "app/rules/LoginStart.h"
 #include "app/rules/MenuValidation.h"
+#include "app/session/BackgroundInstance.h"
 
 namespace ximo {
 
@@ -25,8 +26,11 @@ TankMenus::TankMenus(const AquariumStore& store, const TankCommands& commands, Q
       makeAction(QStringLiteral("退出汐沫"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}, commands.quit);
   startAtLogin_ = makeAction(QStringLiteral("登录时启动"), {}, [this] { toggleStartAtLogin(); });
   startAtLogin_->setCheckable(true);
+  background_ = makeAction(QStringLiteral("设为桌面背景"), {}, [this] { toggleBackground(); });
+  background_->setCheckable(true);
   applicationMenu_->addAction(settings_);
   applicationMenu_->addAction(startAtLogin_);
+  applicationMenu_->addAction(background_);
   applicationMenu_->addSeparator();
   applicationMenu_->addAction(hide_);
   applicationMenu_->addAction(quit_);
@@ -118,6 +122,16 @@ void TankMenus::toggleStartAtLogin() {
   validate();
 }
 
+void TankMenus::toggleBackground() {
+  // The background runs beside the tank as a process of its own.
+  if (!BackgroundInstance::stop() &&
+      !BackgroundInstance::start(QCoreApplication::applicationFilePath())) {
+    QMessageBox::warning(nullptr, QStringLiteral("汐沫"), QStringLiteral("无法启动桌面背景。"));
+  }
+  // Checked once it runs: a background that has just been started holds its lock a moment later.
+  background_->setChecked(!background_->isChecked());
+}
+
 void TankMenus::validate() {
   const MenuState state = menuState(store_);
   pause_->setText(state.pauseTitle);
@@ -125,6 +139,7 @@ void TankMenus::validate() {
   swim_->setChecked(state.swimmerChecked);
   pin_->setChecked(state.pinChecked);
   startAtLogin_->setChecked(startsAtLogin());
+  background_->setChecked(BackgroundInstance::running());
 }
 
 }  // namespace ximo

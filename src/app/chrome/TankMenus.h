@@ -2,8 +2,8 @@
 // the tank window (so every shortcut works while it has focus), to a menu bar that the desktop
 // shows as a global menu where it has one, to a tray icon where a tray exists, and to a popup
 // that holds both menus, for the chrome's menu button. Titles and check marks are validated from
-// the store (and the autostart entry) once whenever a menu opens (a menu inside the popup or the
-// tray's menu with it) and whenever an action is triggered.
+// the store (and the autostart entry and the running background) once whenever a menu opens (a
+// menu inside the popup or the tray's menu with it) and whenever an action is triggered.
 #pragma once
 
 #include <memory>
@@ -38,6 +38,7 @@ class TankMenus : public QObject {
   QMenu& popupMenu() const { return *popupMenu_; }
   QAction& settingsAction() const { return *settings_; }
   QAction& startAtLoginAction() const { return *startAtLogin_; }
+  QAction& backgroundAction() const { return *background_; }
   QAction& hideAction() const { return *hide_; }
   QAction& quitAction() const { return *quit_; }
   QAction& showTankAction() const { return *showTank_; }
@@ -53,12 +54,13 @@ class TankMenus : public QObject {
                       const std::function<void()>& command);
   // Writes or removes the autostart entry, telling the user when that fails.
   void toggleStartAtLogin();
+  void toggleBackground();
 
   const AquariumStore& store_;
   std::unique_ptr<QMenu> applicationMenu_, tankMenu_, popupMenu_, trayMenu_;
   std::unique_ptr<QMenuBar> menuBar_;
-  QAction *settings_, *startAtLogin_, *hide_, *quit_, *showTank_, *pause_, *fullScreen_, *feed_,
-      *swim_, *pin_;
+  QAction *settings_, *startAtLogin_, *background_, *hide_, *quit_, *showTank_, *pause_,
+      *fullScreen_, *feed_, *swim_, *pin_;
   QSystemTrayIcon* tray_ = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "app/chrome/AppIcon.h"
+#include "app/rules/BackgroundSupport.h"
 #include "app/rules/IdleMemory.h"
 #include "app/rules/Presentation.h"
 #include "app/rules/WindowGeometry.h"
@@ -38,6 +39,13 @@ void AppDelegate::setupMenu() {
   if (const QString reason = desktop_->stayOnTopUnavailable(); !reason.isEmpty()) {
     menus_->pinAction().setEnabled(false);
     menus_->pinAction().setToolTip(reason);
+  }
+  const DesktopSession session{qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString(),
+                               qEnvironmentVariableIsSet("DISPLAY"),
+                               qEnvironmentVariableIsSet("WAYLAND_DISPLAY")};
+  if (const auto reason = backgroundUnsupportedReason(session)) {
+    menus_->backgroundAction().setEnabled(false);
+    menus_->backgroundAction().setToolTip(QString::fromStdString(*reason));
   }
 }
 

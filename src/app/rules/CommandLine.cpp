@@ -15,6 +15,7 @@ constexpr std::string_view usage =
     "汐沫，放在桌面上的小鱼缸。不带选项时打开鱼缸窗口；鱼缸已经开着时把它带到前面。\n"
     "\n"
     "  --verify 目录   不开窗口，跑一遍校验脚本，把 13 张预览图写进该目录\n"
+    "  --background    把鱼缸铺满每块屏幕，当作动态桌面背景\n"
     "  --screensaver   作为屏幕保护程序运行：画进 -window-id 窗口号 所指的窗口、\n"
     "                  -root 所指的根窗口或 XSCREENSAVER_WINDOW 所指的窗口\n"
     "  --help          显示本说明\n"
@@ -76,7 +77,7 @@ Launch chooseLaunch(const std::vector<std::string>& arguments) {
     const std::string& argument = arguments[i];
     if (argument == "--help") return {LaunchMode::help, {}};
     if (argument == "--version") return {LaunchMode::version, {}};
-    if (argument == "--screensaver") continue;
+    if (argument == "--screensaver" || argument == "--background") continue;
     if (screensaver && argument == "-root") continue;
     if (screensaver && argument == "-window-id" && i + 1 < arguments.size()) {
       if (!parseWindowId(arguments[++i]))
@@ -88,6 +89,7 @@ Launch chooseLaunch(const std::vector<std::string>& arguments) {
     }
   }
   if (screensaver) return {LaunchMode::screensaver, {}};
+  if (has("--background")) return {LaunchMode::background, {}};
   return {LaunchMode::tank, {}};
 }
 
@@ -105,6 +107,7 @@ std::optional<int> answerCommandLine(const Launch& launch, std::ostream& out, st
     case LaunchMode::tank:
     case LaunchMode::verify:
     case LaunchMode::screensaver:
+    case LaunchMode::background:
       break;
   }
   return std::nullopt;

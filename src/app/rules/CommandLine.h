@@ -1,6 +1,7 @@
 // What the command line asks for: exactly "--verify" and a path choose the headless verify run;
 // "--help" and "--version" are answered on standard output; "--screensaver" runs the tank as a
-// screensaver hack (with XScreenSaver's "-window-id ID" and "-root"); any other argument that
+// screensaver hack (with XScreenSaver's "-window-id ID" and "-root"), "--background" as the live
+// desktop background; any other argument that
 // starts with "-" (other than "--verify" itself and Qt's own options) is refused with exit status
 // 2; anything else starts the tank window.
 #pragma once
@@ -13,7 +14,7 @@
 
 namespace ximo {
 
-enum class LaunchMode { tank, verify, screensaver, help, version, unknownOption };
+enum class LaunchMode { tank, verify, screensaver, background, help, version, unknownOption };
 
 struct Launch {
   LaunchMode mode = LaunchMode::tank;
