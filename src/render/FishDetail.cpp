@@ -118,11 +118,6 @@ const WaveErrors& waveErrors() {
   return errors;
 }
 
-float smoothstep(float edge0, float edge1, float x) {
-  const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-  return t * t * (3 - 2 * t);
-}
-
 }  // namespace
 
 SheetCoverage fullCoverage() {
@@ -206,7 +201,6 @@ ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels,
   const float cosine = std::fabs(fish.motion.x), sine = std::fabs(fish.motion.z);
   const float viewHeight = std::max(widthPixels, 1.0f) / aspect;  // pixels
   const float length = fish.body.z * aspect;                      // view heights
-  const float bulge = smoothstep(0.0f, 0.25f, cosine);
   const WaveErrors& wave = waveErrors();
   int level = errors.coarsest;
   for (; level > 0; --level) {
@@ -214,13 +208,13 @@ ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels,
     // The outline: the vertex function's terms that are not linear on the grid, each weighed
     // as it reaches the screen (its rotation by the tilt keeps lengths).
     const float outline =
-        viewHeight * (length * (cosine * wave.forward[at] +
-                                sine * (bulge * errors.bulge[at] + wave.lateral[at])) +
-                      fish.body.w * wave.up[at]);
+        viewHeight *
+        (length * (cosine * wave.forward[at] + sine * (errors.bulge[at] + wave.lateral[at])) +
+         fish.body.w * wave.up[at]);
     const float shade = 0.9f * wave.lateral[at];
     if (outline < 0.5f && shade < 1.0f / 255.0f) break;
   }
-  return {fish.motion.x < 0.0f ? 1 : 0, level};
+  return {fish.motion.x < 0.0f ? 1 : 0, level, cosine < bothSidesBelow};
 }
 
 std::vector<ShellRun> shellRuns(std::span<const FishInstance> fish, float aspect, float widthPixels,

@@ -1,5 +1,6 @@
 // Front end (plain records, no GPU calls).
-// What of a fish shell one fish needs: only the side that faces the viewer, and only every 1st,
+// What of a fish shell one fish needs: only the side that faces the viewer (both where the fish
+// turns towards or away from it), and only every 1st,
 // 2nd or 4th grid line, the coarsest whose outline stays within half a pixel and whose shade
 // within a colour step of the full grid's for that fish. The renderer draws consecutive fish that
 // need the same part with one draw of that part's index range, so the far side and unneeded fine
@@ -21,8 +22,9 @@ inline constexpr int shellDetailLevels = 3;  // grid steps 1, 2, 4
 
 // A side of one detail level.
 struct ShellPart {
-  int side = 0;   // 0: the side with z > 0, facing the viewer when the fish heads right
-  int level = 0;  // grid step 1 << level
+  int side = 0;            // 0: the side with z > 0, facing the viewer when the fish heads right
+  int level = 0;           // grid step 1 << level
+  bool bothSides = false;  // turned towards or away from the viewer: the other side too
   bool operator==(const ShellPart&) const = default;
 };
 
@@ -80,6 +82,9 @@ inline constexpr ShellErrors fullGridOnly{.bulge = {}, .coarsest = 0};
 
 // `vertices` is a shell's first side (435 vertices, as fishShellMesh makes them).
 ShellErrors shellErrors(std::span<const Float4> vertices);
+
+// A fish whose heading's cosine is smaller than this shows both sides.
+inline constexpr float bothSidesBelow = 0.5f;
 
 // The part a fish needs at the given aspect and drawable width in pixels: the coarsest level
 // that moves no outline by half a pixel or more and no shade by a colour step (1/255). (The

@@ -75,17 +75,23 @@ void encodeFishDraws(gpu::RenderCommandEncoder& encoder, const FishPassStates& s
                                              : ShellPass::whole;
           const std::span<const FishInstance> fish = run.fish.subspan(from, to - from);
           from = to;
-          const ShellRange range = draw.shell->parts.range(run.part, pass);
-          if ((rims && !twoPasses) || range.count == 0) continue;
-          if (bound != pass) {
-            const auto& relief = draw.shell->reliefs[static_cast<std::size_t>(pass)];
-            encoder.setFragmentBytes(relief.data(), sizeof relief, 2);
-            bound = pass;
+          if (rims && !twoPasses) continue;
+          bool bytesSet = false;
+          for (int side : {run.part.side, 1 - run.part.side}) {
+            if (side != run.part.side && !run.part.bothSides) break;
+            const ShellRange range = draw.shell->parts.range({side, run.part.level}, pass);
+            if (range.count == 0) continue;
+            if (bound != pass) {
+              const auto& relief = draw.shell->reliefs[static_cast<std::size_t>(pass)];
+              encoder.setFragmentBytes(relief.data(), sizeof relief, 2);
+              bound = pass;
+            }
+            if (!bytesSet) encoder.setVertexBytes(fish.data(), fish.size_bytes(), 1);
+            bytesSet = true;
+            encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
+                                          gpu::IndexType::uint16, draw.shell->indices, range.offset,
+                                          static_cast<int>(fish.size()));
           }
-          encoder.setVertexBytes(fish.data(), fish.size_bytes(), 1);
-          encoder.drawIndexedPrimitives(gpu::PrimitiveType::triangle, range.count,
-                                        gpu::IndexType::uint16, draw.shell->indices, range.offset,
-                                        static_cast<int>(fish.size()));
         }
       }
     }

@@ -126,11 +126,11 @@ TEST(FishDetail, ThePartFollowsTheHeadingAndTheOutlinesErrorOnScreen) {
     ShellPart part;
   };
   const Case cases[] = {
-      {0.0f, 0.3f, {0, 2}},      // side on, 420 px long: every 4th line
-      {3.14159f, 0.3f, {1, 2}},  // heading left shows the second side
-      {0.5f, 0.1f, {0, 0}},      // turned by 0.5 radians, 140 px long: the full grid
-      {0.5f, 0.005f, {0, 2}},    // the same turn, 7 px long: every 4th line
-      {2.0f, 0.1f, {1, 0}},      // turned beyond the viewer, heading left
+      {0.0f, 0.3f, {0, 2}},        // side on, 420 px long: every 4th line
+      {3.14159f, 0.3f, {1, 2}},    // heading left shows the second side
+      {0.5f, 0.1f, {0, 0}},        // turned by 0.5 radians, 140 px long: the full grid
+      {0.5f, 0.005f, {0, 2}},      // the same turn, 7 px long: every 4th line
+      {2.0f, 0.1f, {1, 0, true}},  // turned towards the viewer, heading left: both sides
   };
   for (const Case& c : cases) {
     const FishInstance fish = fishOf(c.heading, c.length);

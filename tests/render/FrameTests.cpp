@@ -159,16 +159,21 @@ TEST(Frame, EachFishIsDrawnOnceInEachPassWithThePartItNeeds) {
       EXPECT_EQ(part, first);
       levels.insert(part.level);
     }
-    // The solid parts of a fish another may lie under, or the whole picture of one none can.
-    const auto expected = [&](ShellPass pass) {
-      const ShellRange range = parts.range(first, pass);
+    // The solid parts of a fish another may lie under, or the whole picture of one none can; a
+    // fish turned towards the viewer draws its other side too, right after.
+    const auto expected = [&](ShellPass pass, int side) {
+      const ShellRange range = parts.range({side, first.level}, pass);
       return "drawIndexed count=" + std::to_string(range.count) + " type=u16 buffer=" + species +
              " shell indices offset=" + std::to_string(range.offset) +
              " instances=" + std::to_string(pending.size());
     };
-    EXPECT_TRUE(entry.line == expected(ShellPass::solid) ||
-                entry.line == expected(ShellPass::whole))
-        << entry.line;
+    const auto drawsSide = [&](int side) {
+      return entry.line == expected(ShellPass::solid, side) ||
+             entry.line == expected(ShellPass::whole, side);
+    };
+    const bool otherSide = first.bothSides && drawsSide(1 - first.side);
+    EXPECT_TRUE(drawsSide(first.side) || otherSide) << entry.line;
+    if (otherSide) continue;
     drawn += static_cast<int>(pending.size());
     ++draws;
   }

@@ -352,7 +352,7 @@ TEST_F(FishShaderTest, TurningTowardsTheViewerNarrowsTheFish) {
 
 // A fish hovering edge-on (facing the viewer) may show either side from one frame to the next, as
 // the sign of its heading's cosine flips: both must cover the same place on the screen.
-TEST_F(FishShaderTest, EdgeOnFishCoversTheSamePlaceWhicheverSideIsDrawn) {
+TEST_F(FishShaderTest, HeadOnFishKeepsItsThicknessAndCoversTheSamePlaceWhicheverSideIsDrawn) {
   const auto columns = [](const Picture& picture) {
     int first = picture.width, last = -1;
     for (int y = 0; y < picture.height; ++y)
@@ -366,6 +366,11 @@ TEST_F(FishShaderTest, EdgeOnFishCoversTheSamePlaceWhicheverSideIsDrawn) {
   ASSERT_LE(firstRight, lastRight) << "the edge-on fish is drawn";
   EXPECT_NEAR(firstLeft, firstRight, 2);
   EXPECT_NEAR(lastLeft, lastRight, 2);
+  // Head on, the fish keeps its thickness (a fifth of its length, 160 px here, across both sides)
+  // and its head lies in front.
+  EXPECT_GE(lastRight - firstRight, 24);
+  const Picture headOn = fish({at(0.5f, towardsViewer, 0.4f)});
+  EXPECT_EQ(part(headOn, width / 2, height / 2), 'h');
 }
 
 TEST_F(FishShaderTest, NearerFishCoverFartherOnesWhateverTheOrder) {

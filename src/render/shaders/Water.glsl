@@ -311,8 +311,8 @@ vec4 shellVertex(int side, int row, int column) {
   return slotVec4(2, uint(side * sideVertices + r * columns + c));
 }
 
-// The renderer draws only the side that faces the viewer, at the coarsest grid step that stays
-// within half a pixel of the full grid; the vertex number carries both: 870 × level + 435 × side
+// The renderer draws the side that faces the viewer (both, for a fish turned towards it), at the
+// coarsest grid step that stays within half a pixel of the full grid; the vertex number carries both: 870 × level + 435 × side
 // + the grid vertex. A vertex is placed and lit the same at every level.
 void main() {
   int level = gl_VertexID / (2 * sideVertices);
@@ -346,10 +346,10 @@ void main() {
   // turned by the heading, so a fish turning towards the viewer narrows and shows its thickness.
   float length = body.z;
   float along = forward * length;
-  // Seen nearly edge-on, the drawn side's bulge flattens into the midline: the side follows the
-  // sign of the heading's cosine, which can change from frame to frame while a fish hovers
-  // facing the viewer, and the outline must not jump from one half of the body to the other.
-  float side = (v.z * smoothstep(0.0, 0.25, abs(cosine)) + lateral) * length;
+  // The bulge shows the body's thickness at every heading: a fish turned towards the viewer is
+  // drawn with both sides, head foremost, so it keeps a head, two eyes and a body (and whichever
+  // side faces the viewer, it covers the same place).
+  float side = (v.z + lateral) * length;
   vec2 screen = vec2((cosine * along - sine * side) * aspect, up * body.w);  // view heights
   // Towards the viewer, for the depth: the bend but not the bulge, so that a fish's depth is
   // nearly flat (where two fish cross, one lies in front) and the same at every grid step; the
