@@ -82,7 +82,7 @@ class Border : public QWidget {
 
 SettingsPanel::SettingsPanel(AquariumStore& store, std::function<void(bool)> widthEditingChanged,
                              std::filesystem::path resourceDirectory,
-                             const QString& allDesktopsUnavailableReason, QWidget* tank)
+                             const UnavailableSwitches& unavailable, QWidget* tank)
     : QWidget(tank, Qt::Tool | Qt::FramelessWindowHint), titlebar_(makeTitlebar(this)) {
   setWindowTitle("汐沫");
   setAttribute(Qt::WA_DeleteOnClose, false);
@@ -103,7 +103,7 @@ SettingsPanel::SettingsPanel(AquariumStore& store, std::function<void(bool)> wid
   layout->addWidget(titlebar_);
   view_ =
       new SettingsView(store, std::move(widthEditingChanged), std::move(resourceDirectory), this);
-  view_->setAllDesktopsUnavailableReason(allDesktopsUnavailableReason);
+  view_->setUnavailable(unavailable);
   layout->addWidget(view_);
   adjustSize();
 

@@ -13,10 +13,9 @@
 #include <functional>
 
 #include "model/AquariumStore.h"
+#include "settings/SettingsView.h"
 
 namespace ximo {
-
-class SettingsView;
 
 class SettingsPanel : public QWidget {
   Q_OBJECT
@@ -25,10 +24,10 @@ class SettingsPanel : public QWidget {
   static constexpr int titlebarHeight = 26;
 
   // `tank` is the tank window, the panel's parent; the other arguments go to the SettingsView
-  // (an empty `allDesktopsUnavailableReason` leaves the all-desktops switch enabled).
+  // (`unavailable` disables the switches the window system cannot serve).
   SettingsPanel(AquariumStore& store, std::function<void(bool)> widthEditingChanged,
-                std::filesystem::path resourceDirectory,
-                const QString& allDesktopsUnavailableReason, QWidget* tank);
+                std::filesystem::path resourceDirectory, const UnavailableSwitches& unavailable,
+                QWidget* tank);
 
   SettingsView& view() const { return *view_; }
   // The strip above the view; the shell makes it move the panel.

@@ -225,9 +225,12 @@ void SettingsView::buildWindowControls() {
   desktopsRow->addWidget(allDesktops_, 0, Qt::AlignVCenter);
 }
 
-void SettingsView::setAllDesktopsUnavailableReason(const QString& reason) {
-  allDesktops_->setEnabled(reason.isEmpty());
-  allDesktops_->setToolTip(reason);
+void SettingsView::setUnavailable(const UnavailableSwitches& reasons) {
+  for (auto [control, reason] :
+       {std::pair(pinned_, reasons.pinned), std::pair(allDesktops_, reasons.allDesktops)}) {
+    control->setEnabled(reason.isEmpty());
+    control->setToolTip(reason);
+  }
 }
 
 void SettingsView::scheduleRefresh() {

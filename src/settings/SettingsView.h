@@ -18,6 +18,12 @@ class QVBoxLayout;
 
 namespace ximo {
 
+// Why the window system cannot do what a switch asks, in the user's words; empty where it can.
+struct UnavailableSwitches {
+  QString pinned;       // keeping the window above the others
+  QString allDesktops;  // showing it on every desktop
+};
+
 class SegmentedControl;
 class SpeciesList;
 class Switch;
@@ -37,9 +43,9 @@ class SettingsView : public QWidget {
 
   FishGroup group() const { return group_; }
 
-  // Where the window system cannot put a window on every desktop, the all-desktops switch is
-  // shown disabled with the reason as its tooltip; an empty reason enables it.
-  void setAllDesktopsUnavailableReason(const QString& reason);
+  // Where the window system cannot keep a window above the others or put it on every desktop,
+  // that switch is shown disabled with the reason as its tooltip; an empty reason enables it.
+  void setUnavailable(const UnavailableSwitches& reasons);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

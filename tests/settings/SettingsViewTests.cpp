@@ -394,14 +394,20 @@ TEST_F(ViewTest, DestroyedViewNoLongerListens) {
   EXPECT_EQ(store().displayedWidth(), 900);
 }
 
-TEST_F(ViewTest, AllDesktopsUnavailableShowsDisabledWithAReason) {
+TEST_F(ViewTest, SwitchesTheDesktopCannotServeShowDisabledWithAReason) {
   view();
-  view_->setAllDesktopsUnavailableReason("此桌面环境不允许");
+  view_->setUnavailable({.pinned = {}, .allDesktops = "不能放到所有桌面"});
+  EXPECT_TRUE(button("悬浮置顶")->isEnabled());
   EXPECT_FALSE(button("在所有桌面显示")->isEnabled());
-  EXPECT_EQ(button("在所有桌面显示")->toolTip(), "此桌面环境不允许");
-  view_->setAllDesktopsUnavailableReason({});
-  EXPECT_TRUE(button("在所有桌面显示")->isEnabled());
-  EXPECT_TRUE(button("在所有桌面显示")->toolTip().isEmpty());
+  EXPECT_EQ(button("在所有桌面显示")->toolTip(), "不能放到所有桌面");
+  view_->setUnavailable({.pinned = "不能保持在最前", .allDesktops = "不能放到所有桌面"});
+  EXPECT_FALSE(button("悬浮置顶")->isEnabled());
+  EXPECT_EQ(button("悬浮置顶")->toolTip(), "不能保持在最前");
+  view_->setUnavailable({});
+  for (const char* name : {"悬浮置顶", "在所有桌面显示"}) {
+    EXPECT_TRUE(button(name)->isEnabled()) << name;
+    EXPECT_TRUE(button(name)->toolTip().isEmpty()) << name;
+  }
 }
 
 }  // namespace

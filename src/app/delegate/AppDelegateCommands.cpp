@@ -73,9 +73,9 @@ void AppDelegate::settings() {
     auto widthEditingChanged = [self](bool editing) {
       if (self) self->panelFollower_->setEditingWidth(editing);
     };
-    settingsPanel_ =
-        new SettingsPanel(store_, widthEditingChanged, ResourceDirectory::application().directory(),
-                          desktop_->allDesktopsUnavailable(), window_.get());
+    settingsPanel_ = new SettingsPanel(
+        store_, widthEditingChanged, ResourceDirectory::application().directory(),
+        {desktop_->stayOnTopUnavailable(), desktop_->allDesktopsUnavailable()}, window_.get());
     new WindowDragHandle(settingsPanel_->titlebar());
     panelFollower_->setPanel(settingsPanel_);
   }
