@@ -69,8 +69,12 @@ class AppDelegate : public QObject {
   void windowDidExitFullScreen();
   void windowDidFailToEnterFullScreen();
   // A resize that did not come from our grips or from resizeTank(): once it has settled, the
-  // frame is brought back to 2:1 the way resizeTank() does, and its width is stored.
+  // frame is brought back to 2:1 the way resizeTank() does, and its width is stored once the
+  // window manager has kept that frame.
   void windowDidEndOutsideResize();
+  // Sets the frame a request for `width` gives a window at `from` by the width rule; answers the
+  // width it gave.
+  double placeTank(double width, const QRectF& from);
   bool resizedFromOutside() const;
 
   // Chrome, playback and frame rate.
@@ -135,6 +139,8 @@ class AppDelegate : public QObject {
   std::unique_ptr<FullScreenHandshake> fullScreen_;
   QTimer frameSaveTimer_;
   QTimer outsideResizeTimer_;
+  std::optional<QSize> snappedSize_;  // the 2:1 size of the last snap, until it settles
+  std::optional<QSize> refusedSize_;  // the manager's size before a snap that has not held
 };
 
 }  // namespace ximo

@@ -3,6 +3,8 @@
 // observers, the hover timer; and the saving of the window's frame.
 #include "app/delegate/AppDelegate.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -184,6 +186,8 @@ void AppDelegate::startHoverTimer() {
 
 void AppDelegate::scheduleFrameSave() {
   if (window_->isFullScreen() || window_->isMinimized() || !window_->isVisible()) return;
+  // A frame off 2:1 is one a window manager forces (a tiling one): it is not the tank's own.
+  if (std::abs(2 * window_->height() - window_->width()) > 1) return;
   frameSaveTimer_.start();
 }
 

@@ -2,6 +2,8 @@
 // change of screen, end of a live resize, full screen.
 #include "app/delegate/AppDelegate.h"
 
+#include <cmath>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
@@ -38,16 +40,21 @@ void AppDelegate::applyAllDesktops(bool allDesktops) {
 
 void AppDelegate::resizeTank(double width) {
   if (store_.isFullScreen() || !window_) return;
-  const QRectF visible(window_->workArea());
-  const QRectF frame = resizedTankFrame(width, QRectF(window_->geometry()), visible);
-  // Round the edges, not the origin and the size: an odd width gives a half-point height, and
-  // rounding y and the height apart would move the bottom edge down a point on every such resize.
-  const int left = qRound(frame.left()), top = qRound(frame.top());
-  window_->setFrame(QRect(left, top, qRound(frame.right()) - left, qRound(frame.bottom()) - top));
-  updateSizeReadout();
-  if (store_.config().windowWidth != frame.width()) {
-    store_.update([&](Configuration& c) { c.windowWidth = frame.width(); });
+  const double applied = placeTank(width, QRectF(window_->geometry()));
+  if (store_.config().windowWidth != applied) {
+    store_.update([&](Configuration& c) { c.windowWidth = applied; });
   }
+}
+
+double AppDelegate::placeTank(double width, const QRectF& from) {
+  const QRectF frame = resizedTankFrame(width, from, QRectF(window_->workArea()));
+  // Exactly w × round(w / 2) on the rounded bottom edge: an odd width gives a half-point height,
+  // and rounding y and the height apart would move the bottom edge a point on every such resize.
+  const int left = qRound(frame.left()), bottom = qRound(frame.bottom());
+  const int height = int(std::lround(frame.width() / 2));
+  window_->setFrame(QRect(left, bottom - height, qRound(frame.right()) - left, height));
+  updateSizeReadout();
+  return frame.width();
 }
 
 void AppDelegate::updateSizeReadout() {
@@ -70,9 +77,27 @@ bool AppDelegate::resizedFromOutside() const {
 }
 
 void AppDelegate::windowDidEndOutsideResize() {
-  // By the width rule, which also brings a frame off 2:1 back (an odd width with its rounded
-  // half height counts as 2:1), and the width is remembered as after a live resize.
-  if (resizedFromOutside()) resizeTank(window_->width());
+  const QSize size = window_->size();
+  if (!resizedFromOutside()) {
+    // The snap held a settling time: its width is remembered as after a live resize.
+    if (snappedSize_ == size) {
+      store_.update([&](Configuration& c) { c.windowWidth = size.width(); });
+      refusedSize_.reset();
+    }
+    snappedSize_.reset();
+    return;
+  }
+  // Back at the size the manager gave before the last snap: it forces that size (a tiling
+  // manager does), which is neither fought nor remembered.
+  if (refusedSize_ == size) return;
+  refusedSize_ = size;
+  // By the width rule, at exactly w × round(w / 2). The manager's resize kept the frame's
+  // top-left corner, and so does the snap: the rule alone keeps the bottom edge, which moved the
+  // window a point or two at every resize.
+  const QRect frame = window_->geometry();
+  placeTank(frame.width(), QRectF(frame.topLeft(), QSizeF(frame.width(), frame.width() / 2.0)));
+  snappedSize_ = window_->size();
+  outsideResizeTimer_.start();
 }
 
 void AppDelegate::windowDidMove() {
