@@ -38,7 +38,9 @@ class AppDelegate : public QObject {
  public:
   static constexpr double hoverDelay = 3.2;  // seconds until the chrome is first re-evaluated
   static constexpr const char* frameKey = "XimoTank";
-  static constexpr int resizeSettleMs = 250;  // a window manager's resize counts as ended after
+  static constexpr int resizeSettleMs = 250;
+  static constexpr int maxRefusedSnaps = 3;  // snaps a manager may undo before its size stands  //
+                                             // a window manager's resize counts as ended after
 
   AppDelegate();
   ~AppDelegate() override;
@@ -141,6 +143,7 @@ class AppDelegate : public QObject {
   QTimer outsideResizeTimer_;
   std::optional<QSize> snappedSize_;  // the 2:1 size of the last snap, until it settles
   std::optional<QSize> refusedSize_;  // the manager's size before a snap that has not held
+  int refusals_ = 0;                  // how often in a row the manager came back to that size
 };
 
 }  // namespace ximo

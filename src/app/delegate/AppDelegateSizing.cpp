@@ -83,14 +83,16 @@ void AppDelegate::windowDidEndOutsideResize() {
     if (snappedSize_ == size) {
       store_.update([&](Configuration& c) { c.windowWidth = size.width(); });
       refusedSize_.reset();
+      refusals_ = 0;
     }
     snappedSize_.reset();
     return;
   }
-  // Back at the size the manager gave before the last snap: it forces that size (a tiling
-  // manager does), which is neither fought nor remembered.
-  if (refusedSize_ == size) return;
+  // Back again and again at the size the manager gave before a snap that never settled: it
+  // forces that size (a tiling manager does), which is neither fought nor remembered.
+  refusals_ = refusedSize_ == size ? refusals_ + 1 : 0;
   refusedSize_ = size;
+  if (refusals_ >= maxRefusedSnaps) return;
   // By the width rule, at exactly w × round(w / 2). The manager's resize kept the frame's
   // top-left corner, and so does the snap: the rule alone keeps the bottom edge, which moved the
   // window a point or two at every resize.
