@@ -1,5 +1,6 @@
 // The GL backend's presenters: read back one frame late (and at once when settled), across a size
-// change; into a framebuffer, drawn straight into its texture at its size and blitted below it.
+// change, rows top down; into a framebuffer, drawn straight into its texture at its size and
+// blitted below it.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/glcorearb.h>
 
@@ -22,13 +23,24 @@ class GlPresenterTest : public GlTest {
     RenderPassDescriptor pass;
     pass.color = clearing(frame.drawable->texture(), colour);
     pass.depth.texture = frame.depth;
-    commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
+    const auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+    // The bottom half white, so that the rows' order shows.
+    encoder->setRenderPipelineState(pipeline("rect", "colour", {}, withDepth));
+    rectangle(*encoder, {-1, -1, 1, 0}, 0, {1, 1, 1, 1});
+    encoder->drawPrimitives(PrimitiveType::triangle, 0, 6);
+    encoder->endEncoding();
     commandBuffer->presentDrawable(frame.drawable);
     commandBuffer->commit();
   }
-  // The first pixel of the picture read back as BGRA, or -1s when there is none.
+  // The first pixel of the picture read back as BGRA, or -1s when there is none; the last row's
+  // first pixel must be white.
   static std::array<int, 4> firstPixel(const Picture& picture) {
     if (!picture.bytes) return {-1, -1, -1, -1};
+    const unsigned char* bottom =
+        picture.bytes + picture.bytesPerRow * static_cast<std::size_t>(picture.height - 1);
+    EXPECT_EQ((std::array<int, 4>{bottom[0], bottom[1], bottom[2], bottom[3]}),
+              (std::array<int, 4>{255, 255, 255, 255}))
+        << "the bottom row";
     return {picture.bytes[0], picture.bytes[1], picture.bytes[2], picture.bytes[3]};
   }
 };
@@ -69,7 +81,7 @@ TEST_F(GlPresenterTest, IntoAFramebufferStraightAtItsSizeAndBlittedBelowIt) {
     std::array<std::uint8_t, 4> expected;  // BGRA
   };
   for (const Case& c :
-       {Case{4, 2, {1, 0, 0, 1}, {0, 0, 255, 255}}, Case{2, 1, {0, 0, 1, 1}, {255, 0, 0, 255}}}) {
+       {Case{4, 2, {1, 0, 0, 1}, {0, 0, 255, 255}}, Case{2, 2, {0, 0, 1, 1}, {255, 0, 0, 255}}}) {
     SCOPED_TRACE(c.width);
     if (c.width == surface.width) {
       const FrameTargets frame = presenter->nextFrame(c.width, c.height, surface);

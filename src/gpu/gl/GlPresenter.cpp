@@ -1,16 +1,21 @@
 // The GL backend's two presenters (GlBackend.h): into a GL widget's framebuffer, drawn straight
 // into its texture at full size and blitted there otherwise; and read back into a picture, one
-// frame late.
+// frame late through pack buffers that stay mapped.
+#include <cstring>
 #include <vector>
 
 #include "gpu/Presenter.h"
 #include "gpu/gl/GlBackend.h"
 #include "gpu/gl/GlBlit.h"
 #include "gpu/gl/GlResources.h"
+#include "gpu/gl/GlState.h"
 
 namespace ximo::gpu::gl {
 
 namespace {
+
+// GL_MESA_pack_invert's switch (not in the core header).
+constexpr GLenum packInvertMesa = 0x8758;
 
 // Keeps `texture` when it already has the size, else makes it afresh; false when it cannot be made.
 bool sized(std::shared_ptr<Texture>& texture, Device& device, const TextureDescriptor& descriptor) {
@@ -83,25 +88,34 @@ class FramebufferPresenter final : public Presenter {
   std::shared_ptr<Texture> depth_, colour_;
 };
 
-// Two colour textures in turn: presenting frame n starts its rasterizing and reads frame n - 1,
-// which the rasterizer finished while the processor prepared frame n. A frame already finished when
-// the next one starts is read then: Mesa's llvmpipe keeps a finished frame's texture marked as in
-// use until it reuses that frame's slot, and a read once the next frame is queued can then wait
-// for the next frame too.
+// A frame's colour texture and the pack buffer it is copied into, mapped for good.
+struct ReadBackSlot {
+  std::shared_ptr<Texture> colour;
+  GLuint buffer = 0;
+  std::size_t length = 0;
+  const unsigned char* mapped = nullptr;
+};
+
+// Two slots in turn. Presenting frame n queues the copy of its picture into its slot's pack buffer,
+// hands the frame to the rasterizer (a fence and a flush) and then takes frame n - 1 out of its
+// buffer: the rasterizer finished it, copy included, while the processor prepared frame n. The
+// buffers stay mapped, so taking a frame out waits for that frame's fence alone (a read of the
+// texture itself could wait for frame n too: Mesa's llvmpipe keeps a finished frame's texture
+// marked as in use until it reuses that frame's slot).
 class ReadBackPresenter final : public Presenter,
                                 public std::enable_shared_from_this<ReadBackPresenter> {
  public:
   explicit ReadBackPresenter(std::shared_ptr<Device> device) : device_(std::move(device)) {}
   ~ReadBackPresenter() override {
     if (fence_) glDeleteSync(fence_);
+    for (ReadBackSlot& slot : slots_) release(slot);
   }
 
   FrameTargets nextFrame(int width, int height, const PresentSurface&) override {
-    if (outstanding_ && finished()) settle();
     if (!sizedDepth(depth_, *device_, width, height)) return {};
-    // The texture of the frame still outstanding is not drawn into before it is read.
-    std::shared_ptr<Texture>& colour = outstanding_ == colours_[0] ? colours_[1] : colours_[0];
-    if (!sized(colour, *device_,
+    // The slot of the frame still outstanding is not drawn into before it is taken out.
+    ReadBackSlot& slot = outstanding_ == &slots_[0] ? slots_[1] : slots_[0];
+    if (!sized(slot.colour, *device_,
                {.width = width,
                 .height = height,
                 .usage = textureUsageRenderTarget | textureUsageShaderRead,
@@ -110,10 +124,10 @@ class ReadBackPresenter final : public Presenter,
       return {};
     }
     std::weak_ptr<ReadBackPresenter> self = weak_from_this();
-    return {std::make_shared<PresentedDrawable>(colour,
-                                                [self, colour](Texture&) {
+    return {std::make_shared<PresentedDrawable>(slot.colour,
+                                                [self, target = &slot](Texture&) {
                                                   if (auto presenter = self.lock())
-                                                    presenter->presented(colour);
+                                                    presenter->presented(*target);
                                                 }),
             depth_};
   }
@@ -122,41 +136,90 @@ class ReadBackPresenter final : public Presenter,
 
   void settle() override {
     if (!outstanding_) return;
-    const auto& texture = dynamic_cast<const GlTexture&>(*outstanding_);
-    texture.context()->makeCurrent();
+    const ReadBackSlot& slot = *outstanding_;
+    outstanding_ = nullptr;
+    context().makeCurrent();
     glClientWaitSync(fence_, 0, GL_TIMEOUT_IGNORED);
     glDeleteSync(fence_);
     fence_ = nullptr;
-    const std::size_t bytesPerRow = static_cast<std::size_t>(texture.width()) * 4;
-    bytes_.resize(bytesPerRow * static_cast<std::size_t>(texture.height()));
-    texture.getBytes(bytes_.data(), bytesPerRow, 0, 0, texture.width(), texture.height());
-    picture_ = {bytes_.data(), texture.width(), texture.height(), bytesPerRow};
-    outstanding_.reset();
+    const int width = slot.colour->width(), height = slot.colour->height();
+    const std::size_t bytesPerRow = static_cast<std::size_t>(width) * 4;
+    bytes_.resize(bytesPerRow * static_cast<std::size_t>(height));
+    // Rows top down, as the driver packed them or turned over here.
+    const bool topDown = context().limits().packInvert;
+    for (int row = 0; row < height; ++row) {
+      const int from = topDown ? row : height - 1 - row;
+      std::memcpy(bytes_.data() + bytesPerRow * static_cast<std::size_t>(row),
+                  slot.mapped + bytesPerRow * static_cast<std::size_t>(from), bytesPerRow);
+    }
+    picture_ = {bytes_.data(), width, height, bytesPerRow};
   }
 
  private:
-  // Whether the outstanding frame has been drawn, without waiting.
-  bool finished() const {
-    dynamic_cast<const GlTexture&>(*outstanding_).context()->makeCurrent();
-    const GLenum state = glClientWaitSync(fence_, 0, 0);
-    return state == GL_ALREADY_SIGNALED || state == GL_CONDITION_SATISFIED;
-  }
+  Context& context() const { return *dynamic_cast<const GlTexture&>(*slots_[0].colour).context(); }
 
   // The frame's commands are all issued, in the current context.
-  void presented(const std::shared_ptr<Texture>& texture) {
-    // The fence's flush hands this frame to the rasterizer; the frame before has finished by now
-    // (or soon), and reading it waits for that frame alone.
+  void presented(ReadBackSlot& slot) {
+    if (!copyToBuffer(slot)) return;
     GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     settle();
-    outstanding_ = texture;
+    outstanding_ = &slot;
     fence_ = fence;
   }
 
+  // Queues the copy of the slot's texture into its pack buffer; false when no buffer can be made.
+  bool copyToBuffer(ReadBackSlot& slot) {
+    const auto& texture = dynamic_cast<const GlTexture&>(*slot.colour);
+    const std::size_t length =
+        static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+    if (slot.length != length) {
+      release(slot);
+      glGenBuffers(1, &slot.buffer);
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
+      const GLbitfield flags = GL_MAP_READ_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+      glBufferStorage(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(length), nullptr, flags);
+      slot.mapped = static_cast<const unsigned char*>(
+          glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(length), flags));
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+      if (!slot.mapped) {
+        release(slot);
+        return false;
+      }
+      slot.length = length;
+    }
+    BindingGuard guard;
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.name(),
+                           0);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    const bool invert = texture.context()->limits().packInvert;
+    if (invert) glPixelStorei(packInvertMesa, GL_TRUE);
+    glReadPixels(0, 0, texture.width(), texture.height(), GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    if (invert) glPixelStorei(packInvertMesa, GL_FALSE);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    return true;
+  }
+
+  static void release(ReadBackSlot& slot) {
+    if (slot.buffer == 0) return;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &slot.buffer);
+    slot = {.colour = std::move(slot.colour)};
+  }
+
   std::shared_ptr<Device> device_;
-  std::shared_ptr<Texture> depth_, colours_[2];
-  std::shared_ptr<Texture> outstanding_;  // drawn, not yet read
-  GLsync fence_ = nullptr;                // signalled once outstanding_ is drawn
+  std::shared_ptr<Texture> depth_;
+  ReadBackSlot slots_[2];
+  const ReadBackSlot* outstanding_ = nullptr;  // drawn, not yet taken out
+  GLsync fence_ = nullptr;                     // signalled once outstanding_ is drawn and copied
   std::vector<unsigned char> bytes_;
   Picture picture_;
 };
