@@ -18,11 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// No fish, full daylight: what changes on screen is water, bubbles and food.
-const char* const emptyTank =
-    R"({"counts":{"tetra":0,"guppy":0,"angel":0,"cory":0},"lighting":"白昼","lens":"近景",)"
-    R"("swimmer":false,"pinned":false})";
-
 bool isDesktop(const std::string& window) {
   const auto types = windowTypes(window);
   return std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DESKTOP") != types.end();

@@ -19,11 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// No fish, full daylight, not pinned: what changes on screen is water, bubbles and food.
-const char* const emptyTank =
-    R"({"counts":{"tetra":0,"guppy":0,"angel":0,"cory":0},"lighting":"白昼","lens":"近景",)"
-    R"("swimmer":false,"pinned":false})";
-
 const QRgb closeLight = qRgb(0xff, 0x5f, 0x57);
 const QRgb activeMint = qRgb(140, 240, 201);
 const QRgb seaTint = qRgb(125, 222, 189);

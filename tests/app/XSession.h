@@ -21,6 +21,12 @@
 
 namespace ximo::testing {
 
+// A configuration with no fish, full daylight, not pinned: what changes on screen is water,
+// bubbles and food.
+inline constexpr const char* emptyTank =
+    R"({"counts":{"tetra":0,"guppy":0,"angel":0,"cory":0},"lighting":"白昼","lens":"近景",)"
+    R"("swimmer":false,"pinned":false})";
+
 // Runs a shell command and answers its standard output (empty when it fails).
 std::string shell(const std::string& command);
 
