@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "app/platform/FloatRequest.h"
 #include "app/platform/wayland/WaylandBackend.h"
 
 namespace ximo {
@@ -38,7 +39,8 @@ class WaylandDesktop : public Desktop {
   QString stayOnTopUnavailable() const override { return unavailable("把窗口保持在最前"); }
   QString allDesktopsUnavailable() const override { return unavailable("把窗口放到所有桌面"); }
   QRect workArea(const QScreen& screen) const override { return screen.availableGeometry(); }
-  std::unique_ptr<DesktopWindow> attach(QWidget&) const override {
+  std::unique_ptr<DesktopWindow> attach(QWidget& window) const override {
+    new FloatRequest(window);
     return std::make_unique<WaylandDesktopWindow>();
   }
 };

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "app/platform/FloatRequest.h"
 #include "app/platform/x11/X11Stacking.h"
 #include "model/TankSize.h"
 
@@ -36,6 +37,7 @@ X11DesktopWindow::X11DesktopWindow(QWidget& window, X11Connection& x) : window_(
   stackCheck_.setInterval(0);
   connect(&stackCheck_, &QTimer::timeout, this, &X11DesktopWindow::checkStack);
   connect(&x_, &X11Connection::event, this, &X11DesktopWindow::handle);
+  new FloatRequest(window_);
   window_.installEventFilter(this);
   follow();
 }
