@@ -8,21 +8,29 @@
 
 namespace ximo {
 
-FloatRequest::FloatRequest(QWidget& window) : QObject(&window), window_(window) {
+FloatRequest::FloatRequest(QWidget& window, Moment moment)
+    : QObject(&window), window_(window), moment_(moment) {
   window_.installEventFilter(this);
+}
+
+void FloatRequest::ask() {
+  asking_ = true;
+  minimum_ = window_.minimumSize();
+  maximum_ = window_.maximumSize();
+  window_.setFixedSize(window_.size());
 }
 
 bool FloatRequest::eventFilter(QObject* watched, QEvent* event) {
   if (done_) return false;
-  // The show event comes before the window is mapped: the manager sees the fixed size.
-  if (watched == &window_ && event->type() == QEvent::Show && !asking_) {
-    asking_ = true;
-    minimum_ = window_.minimumSize();
-    maximum_ = window_.maximumSize();
-    window_.setFixedSize(window_.size());
+  if (watched == &window_ && event->type() == QEvent::Show && !handleWatched_) {
+    handleWatched_ = true;
+    // The show event comes before the window is mapped.
+    if (moment_ == Moment::beforeMapping) ask();
     if (QWindow* handle = window_.windowHandle()) handle->installEventFilter(this);
-  } else if (asking_ && watched == window_.windowHandle() && event->type() == QEvent::Expose &&
+  } else if (watched == window_.windowHandle() && event->type() == QEvent::Expose &&
              window_.windowHandle()->isExposed()) {
+    // The first exposure comes before the first frame is committed.
+    if (!asking_) ask();
     done_ = true;
     QTimer::singleShot(releaseMs, this, [this] {
       window_.setMinimumSize(minimum_);

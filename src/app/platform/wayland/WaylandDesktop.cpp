@@ -40,7 +40,7 @@ class WaylandDesktop : public Desktop {
   QString allDesktopsUnavailable() const override { return unavailable("把窗口放到所有桌面"); }
   QRect workArea(const QScreen& screen) const override { return screen.availableGeometry(); }
   std::unique_ptr<DesktopWindow> attach(QWidget& window) const override {
-    new FloatRequest(window);
+    new FloatRequest(window, FloatRequest::Moment::beforeFirstFrame);
     return std::make_unique<WaylandDesktopWindow>();
   }
 };

@@ -37,7 +37,7 @@ X11DesktopWindow::X11DesktopWindow(QWidget& window, X11Connection& x) : window_(
   stackCheck_.setInterval(0);
   connect(&stackCheck_, &QTimer::timeout, this, &X11DesktopWindow::checkStack);
   connect(&x_, &X11Connection::event, this, &X11DesktopWindow::handle);
-  new FloatRequest(window_);
+  new FloatRequest(window_, FloatRequest::Moment::beforeMapping);
   window_.installEventFilter(this);
   follow();
 }
