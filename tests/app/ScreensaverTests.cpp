@@ -100,7 +100,8 @@ TEST(Screensaver, DrawsIntoItsWindowAtItsSizeAndEndsAtSigterm) {
 TEST(Screensaver, AWindowThatIsNotThereIsOneLineAndStatusOne) {
   TempHome home;
   Process hack({XIMO_PROGRAM, "--screensaver", "-window-id", "0x7ffffff"}, home);
-  EXPECT_EQ(hack.waitForExit(10s), 1);
+  // Qt's start alone takes seconds on a loaded machine.
+  EXPECT_EQ(hack.waitForExit(40s), 1);
   EXPECT_EQ(hack.errorOutput(), "ximo：找不到要画进去的窗口 0x7ffffff\n");
 }
 

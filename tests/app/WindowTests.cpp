@@ -28,6 +28,7 @@ const QRect screenArea(0, 0, 1440, 900);
 // The widest tank it allows: min(1440 − 12, (900 − 12) × 2).
 constexpr int widestTank = 1428;
 constexpr int narrowestTank = 420;
+const QSize minimumTank(narrowestTank, narrowestTank / 2);
 
 // Where the settings panel of `size` belongs beside a tank at `tank`.
 QRect panelBeside(const QRect& tank, const QSize& size) {
@@ -73,13 +74,21 @@ class TankWindowTest : public ::testing::Test {
     arguments.insert(arguments.begin(), XIMO_PROGRAM);
     return std::make_unique<Process>(arguments, home_, environment);
   }
-  // Launches the tank and waits for its window and its first frames.
+  // Launches the tank and waits for its window and its first frames (on llvmpipe and a loaded
+  // machine the first one can take seconds).
   std::string launchTank(std::vector<std::string> arguments = {}) {
     tank_ = launch(std::move(arguments));
     const auto window = findTankWindow(20s);
     if (!window) return {};
-    sleepFor(1500ms);
+    waitUntil([&] { return drawn(*window); }, 20s);
+    // It opens at a fixed size and gets its limits back a moment after its first exposure: a grip
+    // or the window manager can resize it only from then on.
+    waitUntil([&] { return windowSizeHints(*window).minimum == minimumTank; }, 20s);
     return *window;
+  }
+  // Whether the window shows a drawn tank rather than an empty or uniform surface.
+  static bool drawn(const std::string& window) {
+    return distinctColours(screenshot(windowGeometry(window))) > 500;
   }
   QRect closeLightArea(const QRect& window) const {
     return {window.x() + 8, window.y() + 8, 12, 12};
@@ -119,12 +128,13 @@ TEST_F(TankWindowTest, OpensNearTheLowerRightAndDrawsTheTank) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty()) << "no tank window";
   // 0.57 × 1440 = 820.8 wide, 2:1, 26 points from the right, 28 above the bottom of 900.
-  EXPECT_EQ(windowGeometry(window), QRect(593, 462, 821, 410));
-  const QImage picture = screenshot(windowGeometry(window));
+  const QRect opening(593, 462, 821, 410);
+  waitUntil([&] { return windowGeometry(window) == opening; }, 10s);
+  EXPECT_EQ(windowGeometry(window), opening);
+  const QImage picture = screenshot(opening);
   EXPECT_GT(distinctColours(picture), 2000);
-  // The default tank is stocked: two frames a moment apart differ where the fish swim.
-  sleepFor(300ms);
-  EXPECT_GT(differingPixels(picture, screenshot(windowGeometry(window))), 200);
+  // The default tank is stocked: later frames differ where the fish swim.
+  EXPECT_TRUE(waitUntil([&] { return differingPixels(picture, screenshot(opening)) > 200; }, 10s));
 }
 
 TEST_F(TankWindowTest, AStoredWidthWinsAtLaunch) {
@@ -134,7 +144,9 @@ TEST_F(TankWindowTest, AStoredWidthWinsAtLaunch) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
   // The right and bottom edges of the opening rectangle stay.
-  EXPECT_EQ(windowGeometry(window), QRect(1414 - 700, 872 - 350, 700, 350));
+  const QRect opening(1414 - 700, 872 - 350, 700, 350);
+  waitUntil([&] { return windowGeometry(window) == opening; }, 10s);
+  EXPECT_EQ(windowGeometry(window), opening);
 }
 
 TEST_F(TankWindowTest, AClickFeedsTheFish) {
@@ -188,7 +200,9 @@ TEST_F(TankWindowTest, ChromeHidesAfterTheDelayAndShowsOnHover) {
   const auto window = findTankWindow(20s);
   ASSERT_TRUE(window);
   const QRect frame = windowGeometry(*window);
-  EXPECT_TRUE(waitUntil([&] { return !chromeShown(frame); }, 8s));
+  // A window not drawn yet shows no chrome either: the hiding counts from the first frames.
+  ASSERT_TRUE(waitUntil([&] { return drawn(*window); }, 20s));
+  EXPECT_TRUE(waitUntil([&] { return !chromeShown(frame); }, 20s));
   EXPECT_EQ(pixelsNear(screenshot({frame.right() - 220, frame.y(), 220, 28}), activeMint, 12), 0);
 
   movePointer(frame.center().x(), frame.center().y());
@@ -517,11 +531,11 @@ TEST_F(TankWindowTest, TheSizeHintsAskForTwoToOneOutsideFullScreen) {
     return waitUntil(
         [&] {
           hints = windowSizeHints(window);
-          return hints.minimum == QSize(narrowestTank, narrowestTank / 2) &&
+          return hints.minimum == minimumTank &&
                  (aspect ? hints.aspect == std::array<std::uint32_t, 4>{199, 100, 201, 100}
                          : !hints.aspect);
         },
-        5s);
+        20s);
   };
   EXPECT_TRUE(asked(true)) << "at launch";
 

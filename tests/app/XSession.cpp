@@ -153,7 +153,12 @@ bool windowManagerRunning() {
 
 std::unique_ptr<Process> startWindowManager(const TempHome& home) {
   auto manager = std::make_unique<Process>(std::vector<std::string>{"openbox"}, home);
-  for (int i = 0; i < 200 && !windowManagerRunning(); ++i) sleepFor(std::chrono::milliseconds(25));
+  // openbox can take seconds to start on a loaded machine; a tank launched before would be left
+  // unmanaged.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!windowManagerRunning() && std::chrono::steady_clock::now() < deadline) {
+    sleepFor(std::chrono::milliseconds(25));
+  }
   sleepFor(std::chrono::milliseconds(300));  // let it finish taking over the screen
   return manager;
 }
