@@ -9,21 +9,29 @@ namespace ximo {
 
 namespace {
 
-Configuration load(Preferences& preferences) {
+// The stored record: the default configuration when there is none, nothing (with `problem` told
+// why) when it cannot be read.
+std::optional<Configuration> storedConfig(const Preferences& preferences, std::string& problem) {
   const auto bytes = preferences.data(AquariumStore::key);
-  std::string problem;
   if (bytes) {
     try {
       return Configuration::decode(
           std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     } catch (const DecodingError& error) {
       problem = error.what();
+      return std::nullopt;
     }
-  } else if (preferences.contains(AquariumStore::key)) {
-    problem = "记录不是二进制数据";
-  } else {
-    return {};
   }
+  if (preferences.contains(AquariumStore::key)) {
+    problem = "记录不是二进制数据";
+    return std::nullopt;
+  }
+  return Configuration{};
+}
+
+Configuration load(Preferences& preferences) {
+  std::string problem;
+  if (auto config = storedConfig(preferences, problem)) return *std::move(config);
   // Kept before anything can overwrite it: the first write of `config` replaces the record.
   preferences.setAside("设置记录 \"" + std::string(AquariumStore::key) + "\" 无法读取（" + problem +
                        "）");
@@ -35,6 +43,19 @@ Configuration load(Preferences& preferences) {
 AquariumStore::AquariumStore(Preferences preferences)
     : preferences_(std::move(preferences)), config_(load(preferences_)) {
   preferences_.onSaveFailureChanged([this] { willChange(); });
+}
+
+bool AquariumStore::reload() {
+  if (!preferences_.reread()) return false;
+  std::string problem;
+  auto stored = storedConfig(preferences_, problem);
+  if (!stored) return false;
+  if (*stored != config_) {
+    willChange();
+    config_ = *std::move(stored);
+    if (changed) changed();
+  }
+  return true;
 }
 
 void AquariumStore::willChange() {

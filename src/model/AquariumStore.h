@@ -29,6 +29,10 @@ class AquariumStore {
   AquariumStore& operator=(const AquariumStore&) = delete;
 
   const Configuration& config() const { return config_; }
+  // Takes the configuration stored now, for a store that follows another process's saves and
+  // writes nothing: observers are told and `changed` runs when it differs. A domain file or a
+  // record that cannot be read keeps the configuration as it is (false); nothing is set aside.
+  bool reload();
   void setConfig(Configuration config);
   // One whole-record write: a copy of `config` is changed by `change` and stored back.
   void update(const std::function<void(Configuration&)>& change);

@@ -157,6 +157,13 @@ void Preferences::setAside(const std::string& unreadable) {
   domain_->notice = setAsideAndReport(domain_->path, unreadable, defaultsUsed, defaultsUsed);
 }
 
+bool Preferences::reread() {
+  domainfile::Contents contents = domainfile::read(domain_->path);
+  if (contents.unreadable) return false;
+  domain_->values = std::move(contents.values);
+  return true;
+}
+
 const std::optional<std::string>& Preferences::notice() const {
   return domain_->notice;
 }

@@ -60,6 +60,11 @@ class Preferences {
   // program's name); nothing when all was read.
   const std::optional<std::string>& notice() const;
 
+  // Reads the domain file again, for a reader that follows another process's writes and never
+  // writes itself: its values replace the ones in memory. A file that cannot be read leaves them
+  // as they were (false), and is neither kept aside nor reported.
+  bool reread();
+
   // The domain's name and the file that holds it.
   const std::string& name() const;
   std::string filePath() const;

@@ -1,5 +1,6 @@
 // AquariumStore over scratch domains: loading with fallback, the order of write effects,
-// persistence across processes, corrupt and foreign stored values.
+// persistence across processes, corrupt and foreign stored values, following another store's
+// saves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -288,6 +289,64 @@ TEST_F(StoreTest, WhatIsSetAsideIsSaidInOneLine) {
   }
   fs::remove_all(path);
   fs::remove(path + ".corrupt");
+}
+
+// The domain file and what is kept beside it (other tests share the folder).
+std::vector<fs::path> fileAndCopies(const std::string& file) {
+  std::vector<fs::path> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path())) {
+    if (entry.path().string().rfind(file, 0) == 0) names.push_back(entry.path());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A store that follows another one's saves takes each new record once, and keeps what it has
+// through whatever cannot be read, leaving the file as it is and setting nothing aside.
+TEST_F(StoreTest, ReloadTakesWhatIsSavedAndKeepsItsOwnThroughWhatCannotBeRead) {
+  Configuration saved;
+  saved.counts["angel"] = 6;
+  saved.swimmer = true;
+  const std::string path = domain().filePath();
+  fs::create_directories(fs::path(path).parent_path());
+  std::mt19937 random(7);
+  std::string garbage(4096, '\0');
+  for (char& byte : garbage) byte = static_cast<char>(random());
+
+  AquariumStore follower(domain());
+  int told = 0, changed = 0;
+  follower.subscribe([&] { ++told; });
+  follower.changed = [&] { ++changed; };
+  struct Case {
+    const char* what;
+    std::function<void()> leave;  // what the file holds next
+    bool readable;
+    Configuration expected;
+    int newsExpected;
+  };
+  const std::vector<Case> cases = {
+      {"another store's save", [&] { AquariumStore(domain()).setConfig(saved); }, true, saved, 1},
+      {"the same save again", [&] { AquariumStore(domain()).setConfig(saved); }, true, saved, 0},
+      {"a file of junk", [&] { std::ofstream(path, std::ios::binary) << garbage; }, false, saved,
+       0},
+      {"a record of junk", [&] { storeBytes("{\"counts\":"); }, false, saved, 0},
+      {"text instead of a record", [&] { domain().setString(AquariumStore::key, saved.encode()); },
+       false, saved, 0},
+      {"no file", [&] { fs::remove(path); }, true, Configuration(), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.leave();
+    const std::string bytes = fileText(path);
+    const auto keptBefore = fileAndCopies(path);
+    told = changed = 0;
+    EXPECT_EQ(follower.reload(), c.readable);
+    EXPECT_EQ(follower.config(), c.expected);
+    EXPECT_EQ(told, c.newsExpected);
+    EXPECT_EQ(changed, c.newsExpected);
+    EXPECT_EQ(fileText(path), bytes);
+    EXPECT_EQ(fileAndCopies(path), keptBefore) << "nothing set aside";
+  }
 }
 
 TEST(Preferences, SuiteNamesCannotEscapeTheFolder) {
