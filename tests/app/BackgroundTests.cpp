@@ -2,16 +2,19 @@
 // size of the screen, on every desktop and below a normal window; it draws, feeds at a click,
 // draws nothing while a window covers it or the screen is locked, and again afterwards; a second
 // start leaves at once with status 0; SIGTERM ends it with status 0; the tank's menu item starts
-// and stops it. With two monitors there is one background on each, at its geometry.
+// and stops it. It follows the settings the tank saves while it runs, and never writes them. With
+// two monitors there is one background on each, at its geometry.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "XSession.h"
 #include "app/session/BackgroundInstance.h"
+#include "model/AquariumStore.h"
 
 namespace ximo::testing {
 namespace {
@@ -131,6 +134,59 @@ TEST(Background, ADesktopWindowBelowTheOthersThatDrawsFeedsAndRestsWhenCoveredOr
 
   kill(background.pid(), SIGTERM);
   EXPECT_EQ(background.waitForExit(5s), 0) << background.errorOutput();
+}
+
+// Fish in the picture: far more of it changes against the empty tank than the empty tank's own
+// water changes from one moment to the next.
+TEST(Background, FollowsTheSettingsTheTankSavesWithoutWritingThem) {
+  TempHome home;
+  home.writeConfiguration(emptyTank);
+  const std::filesystem::path settings = home.path() / "config/ximo/ximo.conf";
+  const auto manager = startWindowManager(home);
+  Process background({XIMO_PROGRAM, "--background"}, home);
+  ASSERT_TRUE(waitUntil([] { return backgrounds().size() == 1; }, 20s)) << background.errorOutput();
+  const QRect water(100, 200, 1240, 600);
+  ASSERT_TRUE(waitUntil([&] { return drawing(water); }, 10s));
+  const QImage emptyShot = screenshot(water);
+  sleepFor(500ms);
+  const int waterChange = differingPixels(emptyShot, screenshot(water), 40);
+
+  // Saved by the tank's own store, in a burst, as a dragged stepper does.
+  setenv("XDG_CONFIG_HOME", (home.path() / "config").c_str(), 1);
+  {
+    AquariumStore tank;
+    for (const int tetras : {2, 8, 20}) {
+      tank.update([tetras](Configuration& config) {
+        config.counts["tetra"] = tetras;
+        config.counts["guppy"] = tetras;
+      });
+    }
+    ASSERT_TRUE(tank.preferences().flush());
+  }
+  const std::string saved = fileBytes(settings);
+  int fishChange = 0;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        fishChange = differingPixels(emptyShot, screenshot(water), 40);
+        return fishChange > 4 * waterChange + 2000;
+      },
+      10s))
+      << "no fish appeared: " << fishChange << " pixels changed, the water alone " << waterChange;
+  EXPECT_EQ(fileBytes(settings), saved) << "the background wrote the settings";
+
+  // A file that cannot be read keeps the fish, and stays as it is.
+  const std::string junk = "[General\nnot a domain file \x01\x02\n";
+  std::ofstream(settings, std::ios::binary) << junk;
+  sleepFor(1s);
+  EXPECT_GT(differingPixels(emptyShot, screenshot(water), 40), 4 * waterChange + 2000)
+      << "the fish went with the unreadable file";
+  EXPECT_EQ(fileBytes(settings), junk);
+
+  kill(background.pid(), SIGTERM);
+  EXPECT_EQ(background.waitForExit(5s), 0) << background.errorOutput();
+  EXPECT_EQ(fileBytes(settings), junk);
+  EXPECT_FALSE(std::filesystem::exists(settings.string() + ".corrupt")) << "nothing set aside";
+  EXPECT_EQ(background.errorOutput(), "");
 }
 
 // What the tank's menu item does: start the background beside it, see it running, stop it.

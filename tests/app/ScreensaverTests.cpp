@@ -6,7 +6,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "XSession.h"
@@ -20,13 +19,6 @@ using namespace std::chrono_literals;
 const char* const dayTank =
     R"({"counts":{"tetra":6,"guppy":6,"angel":2,"cory":2},"lighting":"白昼","lens":"近景",)"
     R"("swimmer":false,"pinned":false})";
-
-std::string fileBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::string hex(const std::string& decimal) {
   std::ostringstream text;

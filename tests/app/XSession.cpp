@@ -43,6 +43,13 @@ TempHome::TempHome() {
   std::filesystem::permissions(path() / "run", std::filesystem::perms::owner_all);
 }
 
+std::string fileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
 void TempHome::writeConfiguration(const std::string& json) const {
   QSettings settings(QString::fromStdString((path() / "config/ximo/ximo.conf").string()),
                      QSettings::IniFormat);

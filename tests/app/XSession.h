@@ -117,6 +117,9 @@ void click(int x, int y, int button = 1);
 void drag(const QPoint& from, const QPoint& to);
 void key(const std::string& keys);  // xdotool key names, e.g. "ctrl+p"
 
+// A file's bytes; empty when it cannot be read.
+std::string fileBytes(const std::filesystem::path& file);
+
 // The whole screen, or a part of it.
 QImage screenshot();
 QImage screenshot(const QRect& area);

@@ -1,12 +1,14 @@
 // What the screensaver and the desktop background share: the user's stored tank settings (read,
-// never written), the renderer's GPU device, the power state, and the release of idle memory
-// while something draws. The scenes they show are TankScenes made on it.
+// never written, and followed as the tank window saves them), the renderer's GPU device, the power
+// state, and the release of idle memory while something draws. The scenes they show are TankScenes
+// made on it.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 
 #include "app/canvas/RendererDevice.h"
+#include "app/modes/SettingsFollower.h"
 #include "app/session/PowerMonitor.h"
 #include "model/AquariumStore.h"
 
@@ -29,6 +31,7 @@ class ModeTank : public QObject {
 
  private:
   AquariumStore store_;
+  SettingsFollower follower_{store_};
   RendererDevice device_;
   PowerMonitor power_;
   QTimer idleMemoryTimer_;
