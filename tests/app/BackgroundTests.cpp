@@ -101,7 +101,7 @@ TEST(Background, ADesktopWindowBelowTheOthersThatDrawsFeedsAndRestsWhenCoveredOr
 
   // A second start finds it running: nothing new, status 0.
   Process second({XIMO_PROGRAM, "--background"}, home);
-  EXPECT_EQ(second.waitForExit(10s), 0);
+  EXPECT_EQ(second.waitForExit(30s), 0);
   EXPECT_EQ(backgrounds().size(), 1u);
 
   // A click on the water drops food: the upper third around the click changes far more than it

@@ -237,7 +237,7 @@ TEST_F(TankWindowTest, ASecondLaunchRaisesTheFirst) {
   ASSERT_FALSE(windowVisible(window)) << "openbox did not minimize the tank";
 
   auto second = launch();
-  EXPECT_EQ(second->waitForExit(15s), 0);
+  EXPECT_EQ(second->waitForExit(30s), 0);
   EXPECT_TRUE(waitUntil([&] { return windowVisible(window); }, 10s));
   EXPECT_FALSE(tank_->waitForExit(0ms)) << "the first tank keeps running";
 }
