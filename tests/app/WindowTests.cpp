@@ -636,9 +636,11 @@ TEST_F(TankWindowTest, FullScreenWithoutAWindowManagerLeavesTheWindowAsItWas) {
   const QRect start = windowGeometry(window);
   shell("xdotool windowfocus " + window);
   key("F11");
-  // Nobody takes the window to full screen; past the deadline the tank is windowed again and its
-  // grips resize it.
-  sleepFor(4s);
+  // Nobody takes the window to full screen: the tank asks for it (its hints drop the aspect), and
+  // past the deadline it is windowed again (the aspect is back) and its grips resize it.
+  const auto asksForTheAspect = [&] { return windowSizeHints(window).aspect.has_value(); };
+  ASSERT_TRUE(waitUntil([&] { return !asksForTheAspect(); }, 10s)) << "full screen asked for";
+  ASSERT_TRUE(waitUntil(asksForTheAspect, 20s)) << "windowed again";
   EXPECT_EQ(windowGeometry(window), start);
   drag(start.topLeft() + QPoint(3, 3), start.topLeft() + QPoint(-100, -50));
   QRect resized;
