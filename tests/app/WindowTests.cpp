@@ -390,7 +390,8 @@ TEST_F(TankWindowTest, TheSettingsFollowAWindowManagersMoveWhileItLasts) {
   movePointer(start.center().x(), start.center().y());
   shell("xdotool mousedown 1");
   for (int step = 1; step <= 6; ++step) {
-    movePointer(start.center().x() - 12 * step, start.center().y() - 24 * step);
+    const QPoint target = start.center() - QPoint(12 * step, 24 * step);
+    movePointer(target.x(), target.y());
     // Between two moves, once the tank has moved (the first move only starts the window manager's
     // move): the panel is beside it within a few points.
     QRect tank, placed;
@@ -399,10 +400,17 @@ TEST_F(TankWindowTest, TheSettingsFollowAWindowManagersMoveWhileItLasts) {
           tank = windowGeometry(window);
           placed = windowGeometry(panel);
           const QRect wanted = panelBeside(tank, size);
-          return (step == 1 || tank.topLeft() != start.topLeft()) &&
+          const bool moved = tank.topLeft() != start.topLeft();
+          if (step > 1 && !moved) {
+            // On a loaded machine the window manager may take the pointer only after the last
+            // motion: it moves the tank from the next one.
+            movePointer(target.x() + 1, target.y());
+            movePointer(target.x(), target.y());
+          }
+          return (step == 1 || moved) &&
                  (placed.topLeft() - wanted.topLeft()).manhattanLength() <= 4;
         },
-        3s);
+        10s);
     EXPECT_TRUE(beside) << "step " << step << ": tank at " << tank.x() << "," << tank.y()
                         << ", panel at " << placed.x() << "," << placed.y();
   }
