@@ -53,7 +53,7 @@ class DesktopTest : public ::testing::Test {
     tank_ = std::make_unique<Process>(std::vector<std::string>{XIMO_PROGRAM}, home_);
     const auto window = findTankWindow(20s);
     if (!window) return {};
-    sleepFor(1500ms);
+    waitUntilTankReady(*window, 20s);
     return *window;
   }
   bool hasState(const std::string& window, const char* state) const {
@@ -68,7 +68,7 @@ class DesktopTest : public ::testing::Test {
   }
   // A full-screen window covers the tank: it settles to no drawing; once the cover is gone it
   // draws again.
-  void expectCoveredTankStopsAndResumes() {
+  void expectCoveredTankStopsAndResumes(const std::string& window) {
     auto cover = std::make_unique<Process>(
         std::vector<std::string>{"xlogo", "-geometry", "1440x900+0+0"}, home_);
     ASSERT_TRUE(waitUntil(
@@ -79,7 +79,14 @@ class DesktopTest : public ::testing::Test {
     std::printf("covered tank: %.3f s of processor time in 2 s\n", used);
     EXPECT_LE(used, 0.05) << "at most a frame a second while covered";
     cover.reset();
-    EXPECT_TRUE(waitUntil([&] { return cpuOver(500ms) > 0.05; }, 10s))
+    // The window's own pictures a moment apart differ (the root shows nothing under a compositor).
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          const QImage first = windowShot(window);
+          sleepFor(300ms);
+          return differingPixels(first, windowShot(window)) > 200;
+        },
+        20s))
         << "the uncovered tank draws again";
   }
 
@@ -93,10 +100,10 @@ TEST_F(DesktopTest, ACoveredTankStopsDrawingAfterItsPinWasToggled) {
   ASSERT_FALSE(window.empty()) << "no tank window";
   shell("xdotool windowfocus " + window);
   key("ctrl+t");
-  ASSERT_TRUE(waitUntil([&] { return hasState(window, "_NET_WM_STATE_ABOVE"); }, 5s));
+  ASSERT_TRUE(waitUntil([&] { return hasState(window, "_NET_WM_STATE_ABOVE"); }, 20s));
   key("ctrl+t");
-  ASSERT_TRUE(waitUntil([&] { return !hasState(window, "_NET_WM_STATE_ABOVE"); }, 5s));
-  expectCoveredTankStopsAndResumes();
+  ASSERT_TRUE(waitUntil([&] { return !hasState(window, "_NET_WM_STATE_ABOVE"); }, 20s));
+  expectCoveredTankStopsAndResumes(window);
 }
 
 TEST_F(DesktopTest, UnderACompositorACoveredTankStopsDrawing) {
@@ -105,7 +112,7 @@ TEST_F(DesktopTest, UnderACompositorACoveredTankStopsDrawing) {
   home_.writeConfiguration(unpinnedTank);
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty()) << "no tank window";
-  expectCoveredTankStopsAndResumes();
+  expectCoveredTankStopsAndResumes(window);
 }
 
 // openbox holds the resize near 2:1 by the aspect hints (801 × 400); the tank takes it to

@@ -28,7 +28,6 @@ const QRect screenArea(0, 0, 1440, 900);
 // The widest tank it allows: min(1440 − 12, (900 − 12) × 2).
 constexpr int widestTank = 1428;
 constexpr int narrowestTank = 420;
-const QSize minimumTank(narrowestTank, narrowestTank / 2);
 
 // Where the settings panel of `size` belongs beside a tank at `tank`.
 QRect panelBeside(const QRect& tank, const QSize& size) {
@@ -74,21 +73,13 @@ class TankWindowTest : public ::testing::Test {
     arguments.insert(arguments.begin(), XIMO_PROGRAM);
     return std::make_unique<Process>(arguments, home_, environment);
   }
-  // Launches the tank and waits for its window and its first frames (on llvmpipe and a loaded
-  // machine the first one can take seconds).
+  // Launches the tank and waits for its window, ready to be driven.
   std::string launchTank(std::vector<std::string> arguments = {}) {
     tank_ = launch(std::move(arguments));
     const auto window = findTankWindow(20s);
     if (!window) return {};
-    waitUntil([&] { return drawn(*window); }, 20s);
-    // It opens at a fixed size and gets its limits back a moment after its first exposure: a grip
-    // or the window manager can resize it only from then on.
-    waitUntil([&] { return windowSizeHints(*window).minimum == minimumTank; }, 20s);
+    waitUntilTankReady(*window, 20s);
     return *window;
-  }
-  // Whether the window shows a drawn tank rather than an empty or uniform surface.
-  static bool drawn(const std::string& window) {
-    return distinctColours(screenshot(windowGeometry(window))) > 500;
   }
   QRect closeLightArea(const QRect& window) const {
     return {window.x() + 8, window.y() + 8, 12, 12};
@@ -201,7 +192,7 @@ TEST_F(TankWindowTest, ChromeHidesAfterTheDelayAndShowsOnHover) {
   ASSERT_TRUE(window);
   const QRect frame = windowGeometry(*window);
   // A window not drawn yet shows no chrome either: the hiding counts from the first frames.
-  ASSERT_TRUE(waitUntil([&] { return drawn(*window); }, 20s));
+  ASSERT_TRUE(waitUntilTankReady(*window, 20s));
   EXPECT_TRUE(waitUntil([&] { return !chromeShown(frame); }, 20s));
   EXPECT_EQ(pixelsNear(screenshot({frame.right() - 220, frame.y(), 220, 28}), activeMint, 12), 0);
 
@@ -539,7 +530,7 @@ TEST_F(TankWindowTest, TheSizeHintsAskForTwoToOneOutsideFullScreen) {
     return waitUntil(
         [&] {
           hints = windowSizeHints(window);
-          return hints.minimum == minimumTank &&
+          return hints.minimum == smallestTank &&
                  (aspect ? hints.aspect == std::array<std::uint32_t, 4>{199, 100, 201, 100}
                          : !hints.aspect);
         },

@@ -246,6 +246,16 @@ std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout) {
   return std::nullopt;
 }
 
+bool waitUntilTankReady(const std::string& window, std::chrono::milliseconds timeout) {
+  return waitUntil(
+      [&] {
+        // Drawn: a picture of many colours, not an empty or uniform surface.
+        return distinctColours(screenshot(windowGeometry(window))) > 500 &&
+               windowSizeHints(window).minimum == smallestTank;
+      },
+      timeout);
+}
+
 QRect windowGeometry(const std::string& window) {
   std::istringstream lines(shell("xdotool getwindowgeometry --shell " + window));
   int x = 0, y = 0, width = 0, height = 0;

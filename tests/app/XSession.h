@@ -27,6 +27,9 @@ inline constexpr const char* emptyTank =
     R"({"counts":{"tetra":0,"guppy":0,"angel":0,"cory":0},"lighting":"白昼","lens":"近景",)"
     R"("swimmer":false,"pinned":false})";
 
+// The tank's smallest size, which its size hints ask for once it is shown.
+inline constexpr QSize smallestTank(420, 210);
+
 // Runs a shell command and answers its standard output (empty when it fails).
 std::string shell(const std::string& command);
 
@@ -91,6 +94,10 @@ class GnomeSession {
 
 // The program's window: found by its title, visible; nothing after the timeout.
 std::optional<std::string> findTankWindow(std::chrono::milliseconds timeout);
+// Waits until the tank's window is ready to be driven: its first frames drawn (seconds on a loaded
+// machine with llvmpipe) and its own size limits back (it opens at a fixed size, then a grip or
+// the window manager can resize it). Answers whether it got there within the timeout.
+bool waitUntilTankReady(const std::string& window, std::chrono::milliseconds timeout);
 // The window's geometry on the screen (client area, no window-manager frame).
 QRect windowGeometry(const std::string& window);
 bool windowVisible(const std::string& window);
