@@ -1,8 +1,9 @@
 // What the desktop tells the tank window, on virtual X servers under openbox, with and without a
-// compositor: a tank covered by another window stops drawing and draws again once uncovered —
-// after its pin has been toggled (which makes Qt rewrite the window's event mask) and under picom
-// (where the X server reports every window as unobscured) — and repeated window-manager resizes
-// keep the window's corner and end at exactly 2:1.
+// compositor, and under GNOME's compositor through XWayland: a tank covered by another window
+// stops drawing and draws again once uncovered — after its pin has been toggled (which makes Qt
+// rewrite the window's event mask), under picom and under mutter (where the X server reports every
+// window as unobscured) — and repeated window-manager resizes keep the window's corner and end at
+// exactly 2:1.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -42,20 +43,9 @@ bool compositorRunning() {
   return running;
 }
 
-class DesktopTest : public ::testing::Test {
+// A tank and the window that covers it.
+class CoverTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    movePointer(5, 5);
-    manager_ = startWindowManager(home_);
-  }
-
-  std::string launchTank() {
-    tank_ = std::make_unique<Process>(std::vector<std::string>{XIMO_PROGRAM}, home_);
-    const auto window = findTankWindow(20s);
-    if (!window) return {};
-    waitUntilTankReady(*window, 20s);
-    return *window;
-  }
   bool hasState(const std::string& window, const char* state) const {
     const auto states = windowStates(window);
     return std::find(states.begin(), states.end(), state) != states.end();
@@ -91,7 +81,26 @@ class DesktopTest : public ::testing::Test {
   }
 
   TempHome home_;
-  std::unique_ptr<Process> manager_, tank_;
+  std::unique_ptr<Process> tank_;
+};
+
+// Under openbox on the virtual X server.
+class DesktopTest : public CoverTest {
+ protected:
+  void SetUp() override {
+    movePointer(5, 5);
+    manager_ = startWindowManager(home_);
+  }
+
+  std::string launchTank() {
+    tank_ = std::make_unique<Process>(std::vector<std::string>{XIMO_PROGRAM}, home_);
+    const auto window = findTankWindow(20s);
+    if (!window) return {};
+    waitUntilTankReady(*window, 20s);
+    return *window;
+  }
+
+  std::unique_ptr<Process> manager_;
 };
 
 TEST_F(DesktopTest, ACoveredTankStopsDrawingAfterItsPinWasToggled) {
@@ -113,6 +122,25 @@ TEST_F(DesktopTest, UnderACompositorACoveredTankStopsDrawing) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty()) << "no tank window";
   expectCoveredTankStopsAndResumes(window);
+}
+
+// mutter lists its X clients in the stacking order; an X window over the tank covers it there.
+TEST_F(CoverTest, UnderGnomeThroughXWaylandACoveredTankStopsDrawing) {
+  const GnomeSession gnome(home_);
+  ASSERT_TRUE(gnome.running()) << "mutter with XWayland did not start";
+  home_.writeConfiguration(unpinnedTank);
+  tank_ = std::make_unique<Process>(std::vector<std::string>{XIMO_PROGRAM}, home_,
+                                    gnome.x11Environment());
+  const auto window = findTankWindow(30s);
+  ASSERT_TRUE(window) << tank_->errorOutput();
+  // Ready: drawn (its own picture: XWayland's root shows nothing) and its size limits back.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return distinctColours(windowShot(*window)) > 500 &&
+               windowSizeHints(*window).minimum == smallestTank;
+      },
+      20s));
+  expectCoveredTankStopsAndResumes(*window);
 }
 
 // openbox holds the resize near 2:1 by the aspect hints (801 × 400); the tank takes it to
