@@ -48,10 +48,17 @@ std::vector<bool> coveringFish(std::span<const FishDraw> draws, float aspect) {
 void encodeFishDraws(gpu::RenderCommandEncoder& encoder, const FishPassStates& states,
                      std::span<const FishDraw> draws, float aspect, float widthPixels) {
   const std::vector<bool> covering = coveringFish(draws, aspect);
+  // Each draw's runs, worked out once for both passes.
+  std::vector<std::vector<ShellRun>> runs;
+  runs.reserve(draws.size());
+  for (const FishDraw& draw : draws) {
+    runs.push_back(shellRuns(draw.fish, aspect, widthPixels, draw.shell->errors));
+  }
   encoder.setRenderPipelineState(states.pipeline);
   for (const bool rims : {false, true}) {
     std::size_t first = 0;  // the draw's first fish in `covering`
-    for (const FishDraw& draw : draws) {
+    for (std::size_t d = 0; d < draws.size(); ++d) {
+      const FishDraw& draw = draws[d];
       const std::size_t start = first;
       first += draw.fish.size();
       if (rims && std::none_of(covering.begin() + static_cast<std::ptrdiff_t>(start),
@@ -63,7 +70,7 @@ void encodeFishDraws(gpu::RenderCommandEncoder& encoder, const FishPassStates& s
       encoder.setDepthStencilState(rims ? states.rims : states.solid);
       encoder.setVertexBuffer(draw.shell->vertices, 0, 2);
       std::optional<ShellPass> bound;  // the pass whose record is in fragment slot 2
-      for (const ShellRun& run : shellRuns(draw.fish, aspect, widthPixels, draw.shell->errors)) {
+      for (const ShellRun& run : runs[d]) {
         // Split the run where fish change between covering others (drawn in two passes) and not.
         std::size_t at = static_cast<std::size_t>(run.fish.data() - draw.fish.data()) + start;
         for (std::size_t from = 0; from < run.fish.size();) {
