@@ -219,14 +219,15 @@ ShellPart shellPart(const FishInstance& fish, float aspect, float widthPixels,
 
 std::vector<ShellRun> shellRuns(std::span<const FishInstance> fish, float aspect, float widthPixels,
                                 const ShellErrors& errors) {
+  // Each fish's part is worked out once: a fish joins the run before it when they share one.
   std::vector<ShellRun> runs;
-  std::size_t start = 0;
-  while (start < fish.size()) {
-    const ShellPart part = shellPart(fish[start], aspect, widthPixels, errors);
-    std::size_t end = start + 1;
-    while (end < fish.size() && shellPart(fish[end], aspect, widthPixels, errors) == part) ++end;
-    runs.push_back({part, fish.subspan(start, end - start)});
-    start = end;
+  for (std::size_t i = 0; i < fish.size(); ++i) {
+    const ShellPart part = shellPart(fish[i], aspect, widthPixels, errors);
+    if (!runs.empty() && runs.back().part == part) {
+      runs.back().fish = fish.subspan(i - runs.back().fish.size(), runs.back().fish.size() + 1);
+    } else {
+      runs.push_back({part, fish.subspan(i, 1)});
+    }
   }
   return runs;
 }
