@@ -18,11 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// No fish, not pinned: another window can cover it.
-const char* const unpinnedTank =
-    R"({"counts":{"tetra":0,"guppy":0,"angel":0,"cory":0},"lighting":"白昼","lens":"近景",)"
-    R"("swimmer":false,"pinned":false})";
-
 // Whether a compositing manager holds the screen's _NET_WM_CM_S0 selection.
 bool compositorRunning() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -104,7 +99,7 @@ class DesktopTest : public CoverTest {
 };
 
 TEST_F(DesktopTest, ACoveredTankStopsDrawingAfterItsPinWasToggled) {
-  home_.writeConfiguration(unpinnedTank);
+  home_.writeConfiguration(emptyTank);  // not pinned: another window can cover it
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty()) << "no tank window";
   shell("xdotool windowfocus " + window);
@@ -118,7 +113,7 @@ TEST_F(DesktopTest, ACoveredTankStopsDrawingAfterItsPinWasToggled) {
 TEST_F(DesktopTest, UnderACompositorACoveredTankStopsDrawing) {
   Process compositor({"picom", "--backend", "xrender", "--config", "/dev/null"}, home_);
   ASSERT_TRUE(waitUntil(compositorRunning, 10s)) << compositor.errorOutput();
-  home_.writeConfiguration(unpinnedTank);
+  home_.writeConfiguration(emptyTank);  // not pinned: another window can cover it
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty()) << "no tank window";
   expectCoveredTankStopsAndResumes(window);
@@ -128,7 +123,7 @@ TEST_F(DesktopTest, UnderACompositorACoveredTankStopsDrawing) {
 TEST_F(CoverTest, UnderGnomeThroughXWaylandACoveredTankStopsDrawing) {
   const GnomeSession gnome(home_);
   ASSERT_TRUE(gnome.running()) << "mutter with XWayland did not start";
-  home_.writeConfiguration(unpinnedTank);
+  home_.writeConfiguration(emptyTank);  // not pinned: another window can cover it
   tank_ = std::make_unique<Process>(std::vector<std::string>{XIMO_PROGRAM}, home_,
                                     gnome.x11Environment());
   const auto window = findTankWindow(30s);
