@@ -15,6 +15,9 @@ namespace ximo::gpu::gl {
 
 class GlCommandBuffer;
 
+// GL_MESA_pack_invert's switch (not in the core header).
+constexpr GLenum packInvertMesa = 0x8758;
+
 struct GlLimits {
   int maxTextureSize = 0;
   int maxLabelLength = 0;

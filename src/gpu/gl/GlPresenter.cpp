@@ -14,9 +14,6 @@ namespace ximo::gpu::gl {
 
 namespace {
 
-// GL_MESA_pack_invert's switch (not in the core header).
-constexpr GLenum packInvertMesa = 0x8758;
-
 // Keeps `texture` when it already has the size, else makes it afresh; false when it cannot be made.
 bool sized(std::shared_ptr<Texture>& texture, Device& device, const TextureDescriptor& descriptor) {
   if (texture && texture->width() == descriptor.width && texture->height() == descriptor.height) {

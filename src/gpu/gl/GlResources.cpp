@@ -10,9 +10,6 @@ namespace ximo::gpu::gl {
 
 namespace {
 
-// GL_MESA_pack_invert's switch (not in the core header).
-constexpr GLenum packInvertMesa = 0x8758;
-
 int mipLevels(const TextureDescriptor& descriptor) {
   if (!descriptor.mipmapped) return 1;
   int levels = 1;
