@@ -33,6 +33,16 @@ bool sizedDepth(std::shared_ptr<Texture>& depth, Device& device, int width, int 
                 .label = "canvas depth"});
 }
 
+bool sizedColour(std::shared_ptr<Texture>& colour, Device& device, int width, int height,
+                 StorageMode storage) {
+  return sized(colour, device,
+               {.width = width,
+                .height = height,
+                .usage = textureUsageRenderTarget | textureUsageShaderRead,
+                .storage = storage,
+                .label = "canvas drawable"});
+}
+
 // A drawable whose presenting runs `show`.
 class PresentedDrawable final : public Drawable {
  public:
@@ -62,14 +72,7 @@ class FramebufferPresenter final : public Presenter {
         return {std::make_shared<PresentedDrawable>(std::move(direct), nullptr), depth_};
       }
     }
-    if (!sized(colour_, *device_,
-               {.width = width,
-                .height = height,
-                .usage = textureUsageRenderTarget | textureUsageShaderRead,
-                .storage = StorageMode::private_,
-                .label = "canvas drawable"})) {
-      return {};
-    }
+    if (!sizedColour(colour_, *device_, width, height, StorageMode::private_)) return {};
     return {std::make_shared<PresentedDrawable>(colour_,
                                                 [framebuffer, surface](Texture& picture) {
                                                   blitToFramebuffer(picture, framebuffer,
@@ -112,14 +115,7 @@ class ReadBackPresenter final : public Presenter,
     if (!sizedDepth(depth_, *device_, width, height)) return {};
     // The slot of the frame still outstanding is not drawn into before it is taken out.
     ReadBackSlot& slot = outstanding_ == &slots_[0] ? slots_[1] : slots_[0];
-    if (!sized(slot.colour, *device_,
-               {.width = width,
-                .height = height,
-                .usage = textureUsageRenderTarget | textureUsageShaderRead,
-                .storage = StorageMode::shared,
-                .label = "canvas drawable"})) {
-      return {};
-    }
+    if (!sizedColour(slot.colour, *device_, width, height, StorageMode::shared)) return {};
     std::weak_ptr<ReadBackPresenter> self = weak_from_this();
     return {std::make_shared<PresentedDrawable>(slot.colour,
                                                 [self, target = &slot](Texture&) {
