@@ -14,6 +14,13 @@
 
 namespace ximo {
 
+namespace {
+
+// The water's colour where nothing is drawn yet: the pass's clear and the canvas before a frame.
+constexpr gpu::ClearColor emptyWater{0.01, 0.04, 0.04, 1};
+
+}  // namespace
+
 // The canvas as the renderer's cost check sees it; it dies with the canvas.
 class TankCanvas::Scalable : public ScalableCanvas {
  public:
@@ -184,7 +191,7 @@ std::optional<gpu::RenderPassDescriptor> TankCanvas::currentRenderPassDescriptor
       .color = {.texture = frame_.drawable->texture(),
                 .load = gpu::LoadAction::clear,
                 .store = gpu::StoreAction::store,
-                .clearColor = {0.01, 0.04, 0.04, 1}},
+                .clearColor = emptyWater},
       .depth = {.texture = frame_.depth,
                 .load = gpu::LoadAction::clear,
                 .store = gpu::StoreAction::dontCare,
@@ -211,7 +218,9 @@ void TankCanvas::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QImage& shown = scaled_.isNull() ? picture_ : scaled_;
   if (shown.isNull()) {
-    painter.fillRect(rect(), QColor::fromRgbF(0.01f, 0.04f, 0.04f));
+    painter.fillRect(rect(), QColor::fromRgbF(static_cast<float>(emptyWater.red),
+                                              static_cast<float>(emptyWater.green),
+                                              static_cast<float>(emptyWater.blue)));
     return;
   }
   if (shown.size() == framebufferPixels()) {
