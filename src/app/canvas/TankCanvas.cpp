@@ -137,7 +137,7 @@ void TankCanvas::draw() {
 void TankCanvas::updateResolution() {
   const auto target = ximo::drawableSize(QSizeF(size()), devicePixelRatioF(), renderScale_,
                                          lowPowerMode_ && lowPowerMode_());
-  if (target && *target != drawableSize_) drawableSize_ = *target;
+  if (target) drawableSize_ = *target;
 }
 
 QSize TankCanvas::framebufferPixels() const {
