@@ -6,6 +6,15 @@
 
 namespace ximo {
 
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+  auto* reply = xcb_intern_atom_reply(
+      connection,
+      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  std::free(reply);
+  return atom;
+}
+
 std::unique_ptr<X11Connection> X11Connection::open() {
   int screenNumber = 0;
   xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
@@ -45,12 +54,7 @@ void X11Connection::deliverEvents(bool fromSocket) {
 xcb_atom_t X11Connection::atom(const char* name) {
   const auto known = atoms_.find(name);
   if (known != atoms_.end()) return known->second;
-  auto* reply = xcb_intern_atom_reply(
-      connection_,
-      xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr);
-  const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(reply);
+  const xcb_atom_t result = internAtom(connection_, name);
   deliverQueuedEventsLater();
   if (result != XCB_ATOM_NONE) atoms_.emplace(name, result);
   return result;

@@ -17,6 +17,9 @@
 
 namespace ximo {
 
+// The atom of `name` on `connection`, waited for; XCB_ATOM_NONE when the server gives none.
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
+
 class X11Connection : public QObject {
   Q_OBJECT
 

@@ -1,7 +1,6 @@
 // The background's window type (on Qt's connection) and the DPMS power level (on one of the
 // backend's own).
 #include <cstdlib>
-#include <cstring>
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/dpms.h>
@@ -54,18 +53,10 @@ void markAsDesktopBackground(QWidget& window) {
   auto* qt = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = qt ? qt->connection() : nullptr;
   if (!connection) return;
-  const auto atom = [connection](const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return value;
-  };
-  const xcb_atom_t desktop = atom("_NET_WM_WINDOW_TYPE_DESKTOP");
+  const xcb_atom_t desktop = internAtom(connection, "_NET_WM_WINDOW_TYPE_DESKTOP");
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                      atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &desktop);
+                      internAtom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                      &desktop);
   xcb_flush(connection);
 }
 
