@@ -41,10 +41,6 @@ bool compositorRunning() {
 // A tank and the window that covers it.
 class CoverTest : public ::testing::Test {
  protected:
-  bool hasState(const std::string& window, const char* state) const {
-    const auto states = windowStates(window);
-    return std::find(states.begin(), states.end(), state) != states.end();
-  }
   // Processor time the tank used over `span`, in seconds.
   double cpuOver(std::chrono::milliseconds span) const {
     const double before = tank_->cpuSeconds();
@@ -104,9 +100,9 @@ TEST_F(DesktopTest, ACoveredTankStopsDrawingAfterItsPinWasToggled) {
   ASSERT_FALSE(window.empty()) << "no tank window";
   shell("xdotool windowfocus " + window);
   key("ctrl+t");
-  ASSERT_TRUE(waitUntil([&] { return hasState(window, "_NET_WM_STATE_ABOVE"); }, 20s));
+  ASSERT_TRUE(waitUntil([&] { return windowHasState(window, "_NET_WM_STATE_ABOVE"); }, 20s));
   key("ctrl+t");
-  ASSERT_TRUE(waitUntil([&] { return !hasState(window, "_NET_WM_STATE_ABOVE"); }, 20s));
+  ASSERT_TRUE(waitUntil([&] { return !windowHasState(window, "_NET_WM_STATE_ABOVE"); }, 20s));
   expectCoveredTankStopsAndResumes(window);
 }
 

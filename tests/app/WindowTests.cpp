@@ -492,10 +492,7 @@ TEST_F(TankWindowTest, PinningAndFullScreenUnderAWindowManager) {
   const std::string window = launchTank();
   ASSERT_FALSE(window.empty());
   const QRect normal = windowGeometry(window);
-  const auto has = [&](const char* state) {
-    const auto states = windowStates(window);
-    return std::find(states.begin(), states.end(), state) != states.end();
-  };
+  const auto has = [&](const char* state) { return windowHasState(window, state); };
   EXPECT_TRUE(waitUntil([&] { return has("_NET_WM_STATE_ABOVE"); }, 5s)) << "pinned by default";
   movePointer(normal.center().x(), normal.center().y());
   shell("xdotool windowfocus " + window);  // the shortcuts go to the window with the focus

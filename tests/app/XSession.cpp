@@ -335,6 +335,11 @@ std::vector<std::string> windowStates(const std::string& window) {
   return names;
 }
 
+bool windowHasState(const std::string& window, const std::string& state) {
+  const auto states = windowStates(window);
+  return std::find(states.begin(), states.end(), state) != states.end();
+}
+
 std::vector<std::string> windowTypes(const std::string& window) {
   std::vector<std::string> names;
   for (std::uint32_t atom : windowProperty(window, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM)) {

@@ -103,8 +103,10 @@ QRect windowGeometry(const std::string& window);
 bool windowVisible(const std::string& window);
 // Every visible window with the program's title (the tank, the settings panel, an alert).
 std::vector<std::string> programWindows();
-// The names of the window's _NET_WM_STATE atoms (e.g. "_NET_WM_STATE_ABOVE"), and its desktop.
+// The names of the window's _NET_WM_STATE atoms (e.g. "_NET_WM_STATE_ABOVE"), whether it has one,
+// and its desktop.
 std::vector<std::string> windowStates(const std::string& window);
+bool windowHasState(const std::string& window, const std::string& state);
 std::optional<std::uint32_t> windowDesktop(const std::string& window);
 // The names of the window's _NET_WM_WINDOW_TYPE atoms (e.g. "_NET_WM_WINDOW_TYPE_DESKTOP").
 std::vector<std::string> windowTypes(const std::string& window);
